@@ -1,0 +1,1 @@
+// Keeps the core library valid while its folders have no sources yet.

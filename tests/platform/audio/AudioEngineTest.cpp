@@ -1,0 +1,76 @@
+#include "platform/audio/AudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace audio {
+namespace {
+
+class AudioEngineTest : public testing::Test {
+protected:
+    void SetUp() override { AudioEngine::reset(); }
+    void TearDown() override { AudioEngine::reset(); }
+};
+
+TEST_F(AudioEngineTest, RecordsEveryCallInOrderWithItsArguments) {
+    AudioEngine::preload("sounds/click.mp3");
+    const int tone = AudioEngine::play("sounds/sine_tone_400hz_3s.mp3", true, 1.0f);
+    const int hello = AudioEngine::play("sounds/hello.mp3", false, 0.25f);
+    AudioEngine::setVolume(tone, 0.5f);
+    AudioEngine::pause(tone);
+    AudioEngine::resume(tone);
+    AudioEngine::stop(hello);
+    AudioEngine::pauseAll();
+    AudioEngine::resumeAll();
+    AudioEngine::stopAll();
+    AudioEngine::end();
+
+    EXPECT_NE(tone, AudioEngine::INVALID_ID);
+    EXPECT_NE(hello, AudioEngine::INVALID_ID);
+    EXPECT_NE(tone, hello);
+    const std::vector<AudioCall> expected = {
+        AudioCall::preload("sounds/click.mp3"),
+        AudioCall::play("sounds/sine_tone_400hz_3s.mp3", tone, true, 1.0f),
+        AudioCall::play("sounds/hello.mp3", hello, false, 0.25f),
+        AudioCall::setVolume(tone, 0.5f),
+        AudioCall::pause(tone),
+        AudioCall::resume(tone),
+        AudioCall::stop(hello),
+        AudioCall::pauseAll(),
+        AudioCall::resumeAll(),
+        AudioCall::stopAll(),
+        AudioCall::end(),
+    };
+    EXPECT_EQ(AudioEngine::calls(), expected);
+}
+
+TEST_F(AudioEngineTest, PlayGivesTheInvalidIdWhileFailing) {
+    const int before = AudioEngine::play("sounds/hello.mp3", true, 1.0f);
+    AudioEngine::setPlayFailing(true);
+    const int failed = AudioEngine::play("sounds/hello.mp3", true, 1.0f);
+    AudioEngine::setPlayFailing(false);
+    const int after = AudioEngine::play("sounds/hello.mp3", true, 1.0f);
+
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(failed, AudioEngine::INVALID_ID);
+    EXPECT_NE(before, AudioEngine::INVALID_ID);
+    EXPECT_NE(after, AudioEngine::INVALID_ID);
+    EXPECT_NE(before, after);
+    ASSERT_EQ(AudioEngine::calls().size(), 3u);
+    EXPECT_EQ(AudioEngine::calls()[1].id, AudioEngine::INVALID_ID);
+}
+
+TEST_F(AudioEngineTest, ClearingTheCallsNeverLetsAnIdComeBack) {
+    const int first = AudioEngine::play("sounds/hello.mp3", true, 1.0f);
+    AudioEngine::clearCalls();
+    const int second = AudioEngine::play("sounds/hello.mp3", true, 1.0f);
+
+    EXPECT_NE(first, second);
+    const std::vector<AudioCall> expected = {
+        AudioCall::play("sounds/hello.mp3", second, true, 1.0f)};
+    EXPECT_EQ(AudioEngine::calls(), expected);
+}
+
+}  // namespace
+}  // namespace audio

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs a whole test on the host's simulated device.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target selftest-host
+exec build/default/host/selftest-host run "$@"

@@ -167,4 +167,580 @@ public final class NativeUtilsAndroid {
     }
 
     private static native String didReceiveProbe(String text, String[] texts, byte[] data);
+
+    // The static methods that the core calls. Each records its call; queries answer false and
+    // texts are empty, as a phone without any of these features would answer.
+
+    // Capabilities and states.
+
+    public static boolean isTouchIDNotSupported() {
+        record("isTouchIDNotSupported");
+        return false;
+    }
+
+    public static boolean is3DTouchNotSupported() {
+        record("is3DTouchNotSupported");
+        return false;
+    }
+
+    public static boolean isCompassNotSupported() {
+        record("isCompassNotSupported");
+        return false;
+    }
+
+    public static boolean isShakeNotSupported(int kind) {
+        record("isShakeNotSupported", kind);
+        return false;
+    }
+
+    public static boolean isFlashLightNotSupported() {
+        record("isFlashLightNotSupported");
+        return false;
+    }
+
+    public static boolean isEarphoneNotSupported() {
+        record("isEarphoneNotSupported");
+        return false;
+    }
+
+    public static boolean isPhoneCallNotSupported() {
+        record("isPhoneCallNotSupported");
+        return false;
+    }
+
+    public static boolean isProximityNotSupported() {
+        record("isProximityNotSupported");
+        return false;
+    }
+
+    public static boolean isVibrationNotSupported() {
+        record("isVibrationNotSupported");
+        return false;
+    }
+
+    public static boolean isCellularNotSupported() {
+        record("isCellularNotSupported");
+        return false;
+    }
+
+    public static boolean isBarometerNotSupported() {
+        record("isBarometerNotSupported");
+        return false;
+    }
+
+    public static boolean isLightNotSupported() {
+        record("isLightNotSupported");
+        return false;
+    }
+
+    public static boolean isWirelessChargeNotSupported() {
+        record("isWirelessChargeNotSupported");
+        return false;
+    }
+
+    public static boolean isGPSLocationEnabled() {
+        record("isGPSLocationEnabled");
+        return false;
+    }
+
+    public static boolean isBluetoothEnabled() {
+        record("isBluetoothEnabled");
+        return false;
+    }
+
+    public static boolean isTouchIDEnabled() {
+        record("isTouchIDEnabled");
+        return false;
+    }
+
+    public static boolean isHeadsetPluggedIn() {
+        record("isHeadsetPluggedIn");
+        return false;
+    }
+
+    public static boolean isMicrophoneEnabled() {
+        record("isMicrophoneEnabled");
+        return false;
+    }
+
+    public static boolean isCameraEnabled() {
+        record("isCameraEnabled");
+        return false;
+    }
+
+    public static boolean isWifiReachable() {
+        record("isWifiReachable");
+        return false;
+    }
+
+    public static boolean isCellularReachable() {
+        record("isCellularReachable");
+        return false;
+    }
+
+    public static boolean isPhoneCallReachable() {
+        record("isPhoneCallReachable");
+        return false;
+    }
+
+    public static boolean isCharging() {
+        record("isCharging");
+        return false;
+    }
+
+    public static boolean isCableConnected() {
+        record("isCableConnected");
+        return false;
+    }
+
+    public static boolean isTouchIDEnrollable() {
+        record("isTouchIDEnrollable");
+        return false;
+    }
+
+    public static boolean isApplicationStopped() {
+        record("isApplicationStopped");
+        return false;
+    }
+
+    public static boolean isReadFilePermissionEnabled() {
+        record("isReadFilePermissionEnabled");
+        return false;
+    }
+
+    public static boolean hasTopNotch() {
+        record("hasTopNotch");
+        return false;
+    }
+
+    public static boolean hasHomeButton() {
+        record("hasHomeButton");
+        return false;
+    }
+
+    public static boolean isBufferCameraStarted() {
+        record("isBufferCameraStarted");
+        return false;
+    }
+
+    public static boolean isDisplayOverOtherApps() {
+        record("isDisplayOverOtherApps");
+        return false;
+    }
+
+    public static boolean isAnotherActivityStarted() {
+        record("isAnotherActivityStarted");
+        return false;
+    }
+
+    public static boolean isAllPermissionsEnabled() {
+        record("isAllPermissionsEnabled");
+        return false;
+    }
+
+    // Detector switches.
+
+    public static void setGPSDetector(boolean on) {
+        record("setGPSDetector", on);
+    }
+
+    public static void setBluetoothDetector(boolean on) {
+        record("setBluetoothDetector", on);
+    }
+
+    public static void setPhoneCallDetector(boolean on) {
+        record("setPhoneCallDetector", on);
+    }
+
+    public static void setProximityDetector(boolean on) {
+        record("setProximityDetector", on);
+    }
+
+    public static void setShakeDetector(boolean on, int kind) {
+        record("setShakeDetector", on, kind);
+    }
+
+    public static void setCompassDetector(boolean on) {
+        record("setCompassDetector", on);
+    }
+
+    public static void setVolumeButtonDetector(boolean on) {
+        record("setVolumeButtonDetector", on);
+    }
+
+    public static void setAudioFrequencyDetector(boolean on) {
+        record("setAudioFrequencyDetector", on);
+    }
+
+    public static void setFlashLightDetector(boolean on) {
+        record("setFlashLightDetector", on);
+    }
+
+    public static void stopFlashLightDetector() {
+        record("stopFlashLightDetector");
+    }
+
+    public static void setVibrationDetector(boolean on) {
+        record("setVibrationDetector", on);
+    }
+
+    public static void setHomeDetector(boolean on) {
+        record("setHomeDetector", on);
+    }
+
+    public static void setPowerDetector(boolean on) {
+        record("setPowerDetector", on);
+    }
+
+    public static void setTouchIDDetector(boolean on, boolean semi) {
+        record("setTouchIDDetector", on, semi);
+    }
+
+    public static void setTouchIDNotEnrolledForSemi(boolean on) {
+        record("setTouchIDNotEnrolledForSemi", on);
+    }
+
+    public static void set3DTouchDetector(boolean on) {
+        record("set3DTouchDetector", on);
+    }
+
+    public static void setNetworkDetector(boolean on) {
+        record("setNetworkDetector", on);
+    }
+
+    public static void setHeadsetDetector(boolean on) {
+        record("setHeadsetDetector", on);
+    }
+
+    public static void setAccelerometerDetector(boolean on) {
+        record("setAccelerometerDetector", on);
+    }
+
+    public static void setChargeDetector(boolean on) {
+        record("setChargeDetector", on);
+    }
+
+    public static void setBarometerDetector(boolean on) {
+        record("setBarometerDetector", on);
+    }
+
+    public static void setLightDetector(boolean on) {
+        record("setLightDetector", on);
+    }
+
+    // Permissions, radios, calls and the app's state.
+
+    public static void enableAllPermissions() {
+        record("enableAllPermissions");
+    }
+
+    public static void enableReadFilePermission() {
+        record("enableReadFilePermission");
+    }
+
+    public static void enableGPSPermission() {
+        record("enableGPSPermission");
+    }
+
+    public static void enableRecordPermission() {
+        record("enableRecordPermission");
+    }
+
+    public static void enableCameraPermission() {
+        record("enableCameraPermission");
+    }
+
+    public static void enableBluetooth() {
+        record("enableBluetooth");
+    }
+
+    public static void disableBluetooth() {
+        record("disableBluetooth");
+    }
+
+    public static void goToSettingTouchID() {
+        record("goToSettingTouchID");
+    }
+
+    public static void connectToWifi(String name, String password) {
+        record("connectToWifi", name, password);
+    }
+
+    public static void callTheNumber(String number) {
+        record("callTheNumber", number);
+    }
+
+    public static void applicationWillEnterForeground() {
+        record("applicationWillEnterForeground");
+    }
+
+    public static void startReadDeviceInfo() {
+        record("startReadDeviceInfo");
+    }
+
+    // Sound routing and system volume.
+
+    public static void startSoundOnEarphone(String path, boolean loop, float volume) {
+        record("startSoundOnEarphone", path, loop, volume);
+    }
+
+    public static void stopSoundOnEarphone() {
+        record("stopSoundOnEarphone");
+    }
+
+    public static void pauseSoundOnEarphone() {
+        record("pauseSoundOnEarphone");
+    }
+
+    public static void resumeSoundOnEarphone() {
+        record("resumeSoundOnEarphone");
+    }
+
+    public static void setSystemVolumeToMax() {
+        record("setSystemVolumeToMax");
+    }
+
+    public static void setSystemVolumeToMedium() {
+        record("setSystemVolumeToMedium");
+    }
+
+    public static void setSystemVolumeToOriginal() {
+        record("setSystemVolumeToOriginal");
+    }
+
+    public static void enableMicrophone(String id) {
+        record("enableMicrophone", id);
+    }
+
+    // Brightness.
+
+    public static void setBrightnessToMedium() {
+        record("setBrightnessToMedium");
+    }
+
+    public static void setBrightnessToOriginal() {
+        record("setBrightnessToOriginal");
+    }
+
+    public static void setBrightnessToMin() {
+        record("setBrightnessToMin");
+    }
+
+    // Camera frame stream, image picker, camera and microphone lists.
+
+    public static void openImagePicker(
+            int source, boolean front, boolean manual, boolean automatic) {
+        record("openImagePicker", source, front, manual, automatic);
+    }
+
+    public static void openImagePickerPlus(
+            int source, String cameraId, boolean manual, String title, int seconds) {
+        record("openImagePickerPlus", source, cameraId, manual, title, seconds);
+    }
+
+    public static void closeImagePicker() {
+        record("closeImagePicker");
+    }
+
+    public static void startBufferCamera(
+            boolean first, boolean second, boolean third, boolean fourth) {
+        record("startBufferCamera", first, second, third, fourth);
+    }
+
+    public static void stopBufferCamera() {
+        record("stopBufferCamera");
+    }
+
+    public static void captureImageBufferCamera() {
+        record("captureImageBufferCamera");
+    }
+
+    public static void getCameras() {
+        record("getCameras");
+    }
+
+    public static void getMicrophones() {
+        record("getMicrophones");
+    }
+
+    // Device and app information.
+
+    public static String getAppName() {
+        record("getAppName");
+        return "";
+    }
+
+    public static String getAppVersion() {
+        record("getAppVersion");
+        return "";
+    }
+
+    public static String getAppBuild() {
+        record("getAppBuild");
+        return "";
+    }
+
+    public static String getAppURL(String applicationId) {
+        record("getAppURL", applicationId);
+        return "";
+    }
+
+    public static String getDeviceManufacturer() {
+        record("getDeviceManufacturer");
+        return "";
+    }
+
+    public static String getDeviceId() {
+        record("getDeviceId");
+        return "";
+    }
+
+    public static String getDeviceName() {
+        record("getDeviceName");
+        return "";
+    }
+
+    public static String getSystemName() {
+        record("getSystemName");
+        return "";
+    }
+
+    public static String getSystemVersion() {
+        record("getSystemVersion");
+        return "";
+    }
+
+    public static String getHardwareMachine() {
+        record("getHardwareMachine");
+        return "";
+    }
+
+    public static String getHardwareDescription() {
+        record("getHardwareDescription");
+        return "";
+    }
+
+    public static String getDeviceColor() {
+        record("getDeviceColor");
+        return "";
+    }
+
+    public static String getCPUInfos() {
+        record("getCPUInfos");
+        return "";
+    }
+
+    public static String getAvailableCapacity(int mode, boolean flag) {
+        record("getAvailableCapacity", mode, flag);
+        return "";
+    }
+
+    public static String getInUseMemory(int mode, boolean flag) {
+        record("getInUseMemory", mode, flag);
+        return "";
+    }
+
+    public static String getTotalMemory(int mode, boolean flag) {
+        record("getTotalMemory", mode, flag);
+        return "";
+    }
+
+    public static String getTotalCapacity(int mode, boolean flag, boolean secondFlag) {
+        record("getTotalCapacity", mode, flag, secondFlag);
+        return "";
+    }
+
+    public static String getDeviceModel() {
+        record("getDeviceModel");
+        return "";
+    }
+
+    public static String getDeviceIpAddress() {
+        record("getDeviceIpAddress");
+        return "";
+    }
+
+    // Files in the shared, history and named folders.
+
+    public static String getSharingFilePath(String name) {
+        record("getSharingFilePath", name);
+        return "";
+    }
+
+    public static String readTextFromSharing(String name) {
+        record("readTextFromSharing", name);
+        return "";
+    }
+
+    public static void writeTextToSharing(String content, String name) {
+        record("writeTextToSharing", content, name);
+    }
+
+    public static String readTextFromHistory(String name) {
+        record("readTextFromHistory", name);
+        return "";
+    }
+
+    public static void writeTextToHistory(String content, String name) {
+        record("writeTextToHistory", content, name);
+    }
+
+    public static void getHistoryFiles() {
+        record("getHistoryFiles");
+    }
+
+    public static String readTextFromFolder(String folder, String name) {
+        record("readTextFromFolder", folder, name);
+        return "";
+    }
+
+    public static void removeFileFromSharing(String name) {
+        record("removeFileFromSharing", name);
+    }
+
+    public static void removeFileFromHistory(String name) {
+        record("removeFileFromHistory", name);
+    }
+
+    public static void writeTextToFolder(String content, String folder, String name) {
+        record("writeTextToFolder", content, folder, name);
+    }
+
+    public static void removeFileFromFolder(String folder, String name) {
+        record("removeFileFromFolder", folder, name);
+    }
+
+    // Sharing, links and notifications.
+
+    public static void openWebBrowser(String url) {
+        record("openWebBrowser", url);
+    }
+
+    public static void rateURL(String url) {
+        record("rateURL", url);
+    }
+
+    public static void shareURL(String url) {
+        record("shareURL", url);
+    }
+
+    public static void shareImage(String path) {
+        record("shareImage", path);
+    }
+
+    public static void copyToClipboard(String text) {
+        record("copyToClipboard", text);
+    }
+
+    public static void showLocalNotification(String message) {
+        record("showLocalNotification", message);
+    }
+
+    public static void setLocalNotificationBadgeNumber(int number) {
+        record("setLocalNotificationBadgeNumber", number);
+    }
+
+    public static void runTest(String[] list) {
+        record("runTest", (Object) list);
+    }
 }

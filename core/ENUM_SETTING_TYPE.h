@@ -1,0 +1,14 @@
+#pragma once
+
+// A row of the settings menu. Values 8 and 9 name no row.
+enum ENUM_SETTING_TYPE : int {
+    SETTING_TYPE_LANGUAGE = 0,
+    SETTING_TYPE_SHARING = 1,
+    SETTING_TYPE_RATING = 2,
+    SETTING_TYPE_POLICY = 3,
+    SETTING_TYPE_ABOUT = 4,
+    SETTING_TYPE_RESULT_HISTORY = 5,
+    SETTING_TYPE_DEVICE_INFO = 6,
+    SETTING_TYPE_SHOP_MAP = 7,
+    SETTING_TYPE_GET_UDID = 10,
+};

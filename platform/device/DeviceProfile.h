@@ -1,0 +1,124 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace device {
+
+// What the sensors report once their detector is on; the host sends these as platform events.
+struct SensorReadings {
+    float latitude = 0;
+    float longitude = 0;
+    // Metres.
+    float altitude = 0;
+    // Degrees.
+    float heading = 0;
+    // Hectopascals.
+    float pressure = 0;
+    // Lux.
+    float brightness = 0;
+    float accelerationX = 0;
+    float accelerationY = 0;
+    float accelerationZ = 0;
+    // Hertz.
+    float audioFrequency = 0;
+    float touchForce = 0;
+};
+
+// One simulated phone: what it has, what state it is in, what it tells about itself and where
+// its files are. Every flag is named as the Java query that answers it.
+struct DeviceProfile {
+    // Capabilities: true when the device lacks the feature.
+    bool isTouchIDNotSupported = false;
+    bool is3DTouchNotSupported = false;
+    bool isCompassNotSupported = false;
+    // The shake kinds: 1 motion, 2 accelerometer.
+    bool isMotionNotSupported = false;
+    bool isAccelerometerNotSupported = false;
+    bool isFlashLightNotSupported = false;
+    bool isEarphoneNotSupported = false;
+    bool isPhoneCallNotSupported = false;
+    bool isProximityNotSupported = false;
+    bool isVibrationNotSupported = false;
+    bool isCellularNotSupported = false;
+    bool isBarometerNotSupported = false;
+    bool isLightNotSupported = false;
+    bool isWirelessChargeNotSupported = false;
+    bool hasTopNotch = false;
+    bool hasHomeButton = true;
+
+    // States and permissions.
+    bool isGPSLocationEnabled = true;
+    bool isBluetoothEnabled = false;
+    bool isTouchIDEnabled = true;
+    bool isHeadsetPluggedIn = false;
+    bool isMicrophoneEnabled = true;
+    bool isCameraEnabled = true;
+    bool isWifiReachable = true;
+    bool isCellularReachable = false;
+    bool isPhoneCallReachable = true;
+    bool isCharging = false;
+    bool isCableConnected = false;
+    bool isTouchIDEnrollable = true;
+    bool isApplicationStopped = false;
+    bool isReadFilePermissionEnabled = true;
+    bool isDisplayOverOtherApps = false;
+    bool isAnotherActivityStarted = false;
+    bool isAllPermissionsEnabled = true;
+
+    // Device and app information, as the Java side gives it.
+    std::string appName = "Self Test";
+    std::string appVersion = "1.0";
+    std::string appBuild = "1";
+    // The store link is this prefix followed by the app id.
+    std::string storeURLPrefix = "https://store.example/apps/";
+    std::string deviceManufacturer = "Simulated";
+    std::string deviceId = "0000000000000000";
+    std::string deviceName = "Simulated phone";
+    std::string systemName = "Android";
+    std::string systemVersion = "13";
+    std::string hardwareMachine = "simulated1";
+    std::string hardwareDescription = "Simulated Phone 1";
+    std::string deviceColor = "Black";
+    std::string cpuInfos = "{}";
+    std::string availableCapacity = "32";
+    std::string inUseMemory = "2";
+    std::string totalMemory = "4";
+    std::string totalCapacity = "64";
+    std::string deviceModel = "SIM-1";
+    std::string deviceIpAddress = "192.168.0.2";
+
+    // Host folders: the station's shared folder, the stored results, and the folder whose
+    // sub-folders are the named folders of the Java side ("languages", say).
+    std::string sharedFolder;
+    std::string historyFolder;
+    std::string otherFolder;
+
+    // One JSON object text per camera and per microphone, as the Java side lists them.
+    std::vector<std::string> cameras;
+    std::vector<std::string> microphones;
+
+    SensorReadings sensors;
+};
+
+// A flag of the profile together with the name of the Java query, and JSON member, that
+// gives it.
+struct ProfileFlag {
+    std::string_view name;
+    bool DeviceProfile::*field;
+};
+
+// The flags that a Java query of their own name answers; the shake kinds are not among them.
+std::span<const ProfileFlag> getQueryFlags();
+
+// A profile from a JSON object whose members are named as the fields ("sensors" an object of
+// readings, "cameras" and "microphones" arrays of objects or of object texts). Members that are
+// missing or of the wrong type keep their defaults; text that is not a JSON object gives none.
+std::optional<DeviceProfile> readDeviceProfile(std::string_view json);
+// The same from a file; a file that cannot be read gives none.
+std::optional<DeviceProfile> loadDeviceProfile(const std::string& path);
+
+}  // namespace device

@@ -1,0 +1,74 @@
+#include "platform/device/DeviceProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+namespace device {
+namespace {
+
+TEST(DeviceProfileTest, MembersOfTheRightTypeReplaceTheDefaults) {
+    const std::optional<DeviceProfile> profile = readDeviceProfile(R"({
+        "isCharging": true,
+        "hasHomeButton": false,
+        "isMotionNotSupported": true,
+        "appName": "Checker",
+        "sharedFolder": "/srv/shared",
+        "cameras": [{"id": "0", "type": "rear"}, "{\"id\":\"1\"}", 7, null],
+        "microphones": [],
+        "sensors": {"latitude": 52.5, "heading": 90, "pressure": "high"}
+    })");
+    ASSERT_TRUE(profile);
+    EXPECT_TRUE(profile->isCharging);
+    EXPECT_FALSE(profile->hasHomeButton);
+    EXPECT_TRUE(profile->isMotionNotSupported);
+    EXPECT_EQ(profile->appName, "Checker");
+    EXPECT_EQ(profile->sharedFolder, "/srv/shared");
+    EXPECT_EQ(profile->cameras,
+              (std::vector<std::string>{R"({"id":"0","type":"rear"})", R"({"id":"1"})"}));
+    EXPECT_TRUE(profile->microphones.empty());
+    EXPECT_FLOAT_EQ(profile->sensors.latitude, 52.5f);
+    EXPECT_FLOAT_EQ(profile->sensors.heading, 90);
+    EXPECT_EQ(profile->sensors.pressure, 0) << "a text is not a reading";
+}
+
+TEST(DeviceProfileTest, MembersOfTheWrongTypeKeepTheDefaults) {
+    const DeviceProfile defaults;
+    const std::optional<DeviceProfile> profile = readDeviceProfile(R"({
+        "isCharging": 1, "hasHomeButton": "false", "appName": 5, "cameras": {"id": "0"},
+        "sensors": [1, 2]
+    })");
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->isCharging, defaults.isCharging);
+    EXPECT_EQ(profile->hasHomeButton, defaults.hasHomeButton);
+    EXPECT_EQ(profile->appName, defaults.appName);
+    EXPECT_EQ(profile->cameras, defaults.cameras);
+    EXPECT_EQ(profile->sensors.latitude, defaults.sensors.latitude);
+}
+
+TEST(DeviceProfileTest, TextThatIsNotAnObjectGivesNoProfile) {
+    for (const char* text : {"", "[]", "true", "{\"isCharging\": true", "{} trailing"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(readDeviceProfile(text));
+    }
+}
+
+TEST(DeviceProfileTest, FileFoldersAreRelativeToTheProfile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("device_profile_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "phone.json")
+        << R"({"sharedFolder": "shared", "historyFolder": "/abs/history"})";
+    const std::optional<DeviceProfile> profile =
+        loadDeviceProfile((folder / "phone.json").string());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->sharedFolder, (folder / "shared").string());
+    EXPECT_EQ(profile->historyFolder, "/abs/history");
+    EXPECT_FALSE(loadDeviceProfile((folder / "missing.json").string()));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace device

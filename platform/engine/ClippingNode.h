@@ -17,6 +17,11 @@ public:
     void setAlphaThreshold(float value) { alphaThreshold = value; }
     float getAlphaThreshold() const { return alphaThreshold; }
 
+    // Children show where the stencil, placed as a child of this node, covers, or where
+    // it does not when inverted. Coverage counts at any alpha; the threshold is not used.
+    void visit(Canvas& canvas, const AffineTransform& parentTransform,
+               float parentOpacity) override;
+
 private:
     RefPtr<Node> stencil;
     bool inverted = false;

@@ -1,6 +1,26 @@
 #include "platform/engine/DrawNode.h"
 
+#include "platform/engine/Canvas.h"
+
 namespace engine {
+namespace {
+
+std::vector<Vec2> cornersOf(Vec2 origin, Vec2 destination) {
+    return {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
+}
+
+Color4F faded(Color4F color, float opacity) {
+    color.a *= opacity;
+    return color;
+}
+
+bool isOpaqueFill(const DrawNode::Shape& shape) {
+    return (shape.kind == DrawNode::ShapeKind::TRIANGLE ||
+            shape.kind == DrawNode::ShapeKind::POLYGON) &&
+           shape.fillColor.a >= 1 && shape.borderWidth <= 0;
+}
+
+}  // namespace
 
 DrawNode* DrawNode::create() { return createNode<DrawNode>(); }
 
@@ -39,6 +59,46 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F shapeColor)
 
 void DrawNode::clear() { shapes.clear(); }
 
-void DrawNode::draw(Canvas&, const AffineTransform&, float) {}
+void DrawNode::draw(Canvas& canvas, const AffineTransform& transform, float displayedOpacity) {
+    for (size_t index = 0; index < shapes.size(); ++index) {
+        const Shape& shape = shapes[index];
+        // A run of opaque fills of one colour (a QR code's modules, say) is one area, so
+        // the edges the shapes share leave no seams.
+        if (isOpaqueFill(shape)) {
+            std::vector<std::vector<Vec2>> run{shape.points};
+            while (index + 1 < shapes.size() && isOpaqueFill(shapes[index + 1]) &&
+                   shapes[index + 1].fillColor == shape.fillColor) {
+                run.push_back(shapes[++index].points);
+            }
+            canvas.fillPolygons(transform, run, faded(shape.fillColor, displayedOpacity));
+            continue;
+        }
+        switch (shape.kind) {
+            case ShapeKind::TRIANGLE:
+            case ShapeKind::POLYGON:
+                canvas.fillPolygon(transform, shape.points, faded(shape.fillColor, displayedOpacity));
+                // The border reaches its width to either side of the edges.
+                canvas.strokePolygon(transform, shape.points, 2 * shape.borderWidth,
+                                     faded(shape.borderColor, displayedOpacity));
+                break;
+            case ShapeKind::SOLID_RECT:
+                canvas.fillPolygon(transform, cornersOf(shape.points[0], shape.points[1]),
+                                   faded(shape.fillColor, displayedOpacity));
+                break;
+            case ShapeKind::RECT:
+                canvas.strokePolygon(transform, cornersOf(shape.points[0], shape.points[1]),
+                                     shape.borderWidth, faded(shape.borderColor, displayedOpacity));
+                break;
+            case ShapeKind::DOT:
+                canvas.fillCircle(transform, shape.points[0], shape.radius,
+                                  faded(shape.fillColor, displayedOpacity));
+                break;
+            case ShapeKind::SEGMENT:
+                canvas.drawSegment(transform, shape.points[0], shape.points[1], shape.radius,
+                                   faded(shape.fillColor, displayedOpacity));
+                break;
+        }
+    }
+}
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/Canvas.h"
+
 namespace engine {
 namespace {
 
@@ -157,6 +159,15 @@ void Label::updateLayout() {
                     dimensions.height > 0 ? dimensions.height : extent.height});
 }
 
-void Label::draw(Canvas&, const AffineTransform&, float) {}
+void Label::draw(Canvas& canvas, const AffineTransform& transform, float displayedOpacity) {
+    // The node's colour tints the text colour, as a sprite's tints its image.
+    const Color3B tint = getColor();
+    const Color4F drawnColor(static_cast<float>(textColor.r * tint.r) / (255 * 255),
+                             static_cast<float>(textColor.g * tint.g) / (255 * 255),
+                             static_cast<float>(textColor.b * tint.b) / (255 * 255),
+                             static_cast<float>(textColor.a) / 255 * displayedOpacity);
+    canvas.drawText(transform, {text, font, renderingFontSize, getContentSize(),
+                                wrap ? dimensions.width : 0, hAlignment, vAlignment, drawnColor});
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/engine/Layer.h"
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Director.h"
 
 namespace engine {
@@ -34,6 +35,12 @@ bool LayerColor::init(Color4B fill, float width, float height) {
     return true;
 }
 
-void LayerColor::draw(Canvas&, const AffineTransform&, float) {}
+void LayerColor::draw(Canvas& canvas, const AffineTransform& transform, float displayedOpacity) {
+    const Size size = getContentSize();
+    Color4F fill(Color4B(getColor(), 255));
+    fill.a = displayedOpacity;
+    canvas.fillPolygon(
+        transform, {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}}, fill);
+}
 
 }  // namespace engine

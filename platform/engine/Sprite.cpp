@@ -1,5 +1,6 @@
 #include "platform/engine/Sprite.h"
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/TextureCache.h"
 
@@ -48,6 +49,13 @@ const std::string& Sprite::getTexturePath() const {
     return texture ? texture->getPath() : none;
 }
 
-void Sprite::draw(Canvas&, const AffineTransform&, float) {}
+void Sprite::draw(Canvas& canvas, const AffineTransform& transform, float displayedOpacity) {
+    if (!texture) {
+        return;
+    }
+    Color4F tint(Color4B(getColor(), 255));
+    tint.a = displayedOpacity;
+    canvas.drawImage(transform, *texture, {getContentSize(), flippedX, flippedY}, tint);
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,22 @@ class BaseViewController : public engine::Layer {
 public:
     using engine::Layer::init;
 
-    // Touches. Unless a screen needs more, they only keep the touch point, in the screen's own
-    // coordinates, in touchLocation; began claims the touch. A screen that registers
-    // touchListener wires them to it.
+    // Touches. Unless a screen needs more, the one-by-one handlers only keep the touch point,
+    // in the screen's own coordinates, in touchLocation; began claims the touch. A screen that
+    // registers touchListener wires them to it.
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesCancelled(const std::vector<engine::Touch*>& touches,
-                                    engine::Event* event);
+    // For screens that read several fingers at once through a listener of their own.
+    virtual void onTouchesBegan(const std::vector<engine::Touch*>& /*touches*/,
+                                engine::Event* /*event*/) {}
+    virtual void onTouchesMoved(const std::vector<engine::Touch*>& /*touches*/,
+                                engine::Event* /*event*/) {}
+    virtual void onTouchesEnded(const std::vector<engine::Touch*>& /*touches*/,
+                                engine::Event* /*event*/) {}
+    virtual void onTouchesCancelled(const std::vector<engine::Touch*>& /*touches*/,
+                                    engine::Event* /*event*/) {}
 
     // Builds the frame. `check` may be null; a full screen has neither banner strip nor
     // port-index bar. False only when the engine layer cannot be initialised.
@@ -49,17 +54,17 @@ public:
     virtual void applicationWillEnterForeground() {}
     virtual void applicationWillTerminate() {}
     // Keeps the text after the link's first "=" as DataManager's additionalInfo and pushes the
-    // device-information screen through the factory registered with setDeviceInfoSceneFactory.
+    // device-information screen made by the factory that registerDeviceInfoScene took.
     virtual void applicationOpenURL(const std::string& url);
 
-    // Platform events.
-    virtual void didUpdateLocation(float latitude, float longitude, float altitude);
-    virtual void didProximitySensor(bool covered);
+    // Platform events; the base ignores them all.
+    virtual void didUpdateLocation(float /*latitude*/, float /*longitude*/, float /*altitude*/) {}
+    virtual void didProximitySensor(bool /*covered*/) {}
     // kind: 1 motion, 2 accelerometer.
-    virtual void didShakeThePhone(int kind);
+    virtual void didShakeThePhone(int /*kind*/) {}
     // Degrees.
-    virtual void didUpdateHeading(float degrees);
-    virtual void didUpdateAccelerometer(float x, float y, float z);
+    virtual void didUpdateHeading(float /*degrees*/) {}
+    virtual void didUpdateAccelerometer(float /*x*/, float /*y*/, float /*z*/) {}
     virtual void didEnableBluetooth() {}
     virtual void didPhoneCallConnected() {}
     virtual void didPhoneCallDisconnected() {}
@@ -71,19 +76,19 @@ public:
     virtual void didTouchID() {}
     virtual void didTouchIDNotEnrolled() {}
     virtual void didTouchIDCancelled() {}
-    virtual void did3DTouch(float force);
-    virtual void didAudioFrequencyDetection(float hertz);
+    virtual void did3DTouch(float /*force*/) {}
+    virtual void didAudioFrequencyDetection(float /*hertz*/) {}
     virtual void didWifiReached() {}
     virtual void didCellularReached() {}
     virtual void didNetworkNotReached() {}
     virtual void didHeadsetPlugged() {}
     virtual void didHeadsetUnplugged() {}
     virtual void didPopupCancelled() {}
-    virtual void didChargeDetector(bool charging);
+    virtual void didChargeDetector(bool /*charging*/) {}
     virtual void didTakeScreenshot() {}
     // Pressure as the Java side reports it.
-    virtual void didUpdateBarometer(float pressure);
-    virtual void didUpdateBrightness(float value);
+    virtual void didUpdateBarometer(float /*pressure*/) {}
+    virtual void didUpdateBrightness(float /*value*/) {}
 
     // Verdicts.
     virtual void passChecking() {}
@@ -117,19 +122,22 @@ public:
     // has not seen it, shows or hides the banner and the port-index bar, then runs the view
     // steps. Overrides call the base's first.
     void onEnter() override;
-    void onExit() override;
 
     // The close operation for a control in the top bar: click, mark the shown check closed,
     // then failChecking, after which the flow puts the check back to state 0 and returns to
     // the main screen.
     void tapTopClose();
 
-    // Pushes the device-information screen for applicationOpenURL; the top of the program
-    // registers it, since the base cannot include a screen. Null until then.
+    // Makes the device-information screen for applicationOpenURL; the top of the program
+    // registers it, since the base cannot include a screen. Until then the link is only kept.
     using SceneFactory = engine::Scene* (*)();
-    static void setDeviceInfoSceneFactory(SceneFactory factory);
+    static void registerDeviceInfoScene(SceneFactory factory);
+
+    // The tag of the screen in its scene, by which the delegate finds the current screen.
+    static constexpr int SCREEN_TAG = 1;
 
     // The screen's state, read and written directly by the screens.
+    // True from init until the first enter has run the first-time view steps.
     bool isFirstEnter = false;
     engine::Vec2 touchLocation;
     // Visible width / 640 and visible height / 1136; screens scale uniformly by the smaller.
@@ -156,6 +164,28 @@ public:
     // The physics world of the screen's scene, kept by createScene.
     engine::PhysicsWorld* physicsWorld = nullptr;
 
+protected:
+    // The body of every screen's createScene: a new scene holding a new Screen, set up with the
+    // arguments, as its child with SCREEN_TAG; null when allocation or set-up fails.
+    template <typename Screen, typename... Arguments>
+    static engine::Scene* makeScene(Arguments... arguments) {
+        engine::Scene* scene = engine::Scene::create();
+        if (!scene) {
+            return nullptr;
+        }
+        Screen* screen = new (std::nothrow) Screen();
+        if (!screen || !screen->init(arguments...)) {
+            delete screen;
+            return nullptr;
+        }
+        screen->autorelease();
+        screen->physicsWorld = scene->getPhysicsWorld();
+        scene->addChild(screen, SCREEN_Z_ORDER, SCREEN_TAG);
+        return scene;
+    }
+
 private:
+    static constexpr int SCREEN_Z_ORDER = 0;
+
     static inline SceneFactory _deviceInfoSceneFactory = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -281,6 +283,44 @@ public:
     static inline DoneCallback _callbackAddOneFirebaseDataDidFinish;
     static inline DoneCallback _callbackAddOneFirebaseDataDidFail;
 
+    // Ads
+    // The ad plugin's placements whose show requests are tracked.
+    enum class AdPlacement { TOP, BOTTOM, INTERSTITIAL, REWARDED };
+
+    // Sets the plugin up and picks the banner placements and the strip's height for the display;
+    // nothing while the option isAdsEnabled is off. Once per process, before the first screen.
+    static void initAds();
+    // A show puts up a placement that has loaded; otherwise, while ads are enabled and shown, it
+    // asks the plugin to load it and the listener shows it once it arrives, unless a hide came
+    // first.
+    static void showTopAd();
+    static void hideTopAd();
+    static void showBottomAd();
+    static void hideBottomAd();
+    // Shows the interstitial with that chance: 1.0 always, 0 never.
+    static void showInterstitialAd(float probability);
+    // The first call of the run shows the interstitial; later calls do nothing.
+    static void showInterstitialAdOneTime();
+    static void cancelShowingInterstitialAfterThat();
+    static void showRewardedAd();
+    static bool isTopAdAvailable();
+    static bool isBottomAdAvailable();
+    // The plugin's name of the placement: the banners' names are those initAds chose.
+    static std::string getAdPlacementName(AdPlacement placement);
+
+    static constexpr const char* interstitialAdName = "interstitial";
+    static constexpr const char* rewardedAdName = "rewarded";
+    static constexpr size_t AD_PLACEMENT_COUNT = 4;
+    // Banner placements chosen by initAds, fixed afterwards.
+    static inline std::string topAdName = "top";
+    static inline std::string bottomAdName = "bottom";
+    // Screen units per banner point.
+    static inline float adScale = 1;
     // Height of the banner strip in screen units, chosen by the ad set-up; 0 before it ran.
     static inline float bannerHeight = 0;
+    // Per placement, indexed by AdPlacement: a show was asked for and not withdrawn by a hide.
+    static inline std::array<bool, AD_PLACEMENT_COUNT> isShowRequested{};
+    // Per placement: the plugin was asked to load it because a show found it not ready.
+    static inline std::array<bool, AD_PLACEMENT_COUNT> isCachePending{};
+    static inline bool isInterstitialShownOnce = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/engine/Node.h"
@@ -13,7 +14,9 @@ public:
 
     struct Shape {
         ShapeKind kind = ShapeKind::POLYGON;
-        std::vector<Vec2> points;
+        // The shape's points in the node's point buffer.
+        size_t firstPoint = 0;
+        size_t pointCount = 0;
         Color4F fillColor;
         float borderWidth = 0;
         Color4F borderColor;
@@ -34,11 +37,19 @@ public:
     void clear();
 
     const std::vector<Shape>& getShapes() const { return shapes; }
+    std::span<const Vec2> getPoints(const Shape& shape) const {
+        return std::span<const Vec2>(points).subspan(shape.firstPoint, shape.pointCount);
+    }
 
     void draw(Canvas& canvas, const AffineTransform& transform, float opacity) override;
 
 private:
+    void addShape(ShapeKind kind, std::span<const Vec2> shapePoints, Color4F fillColor,
+                  float borderWidth, Color4F borderColor, float radius);
+
+    // Clearing keeps the buffers' room, so a drawing made again allocates nothing.
     std::vector<Shape> shapes;
+    std::vector<Vec2> points;
 };
 
 }  // namespace engine

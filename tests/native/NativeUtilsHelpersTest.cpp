@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <unistd.h>
 #include <climits>
 #include <cmath>
@@ -215,15 +217,16 @@ TEST_F(NativeUtilsHelpersTest, RoundedRectMaskOutlinesTheRectangle) {
     EXPECT_EQ(outline.kind, engine::DrawNode::ShapeKind::POLYGON);
     EXPECT_EQ(outline.borderWidth, 2);
     EXPECT_EQ(outline.borderColor, engine::Color4F(engine::Color4B(1, 2, 3, 255)));
-    ASSERT_EQ(outline.points.size(), static_cast<size_t>(4 * n + 1));
+    const std::span<const Vec2> points = stencil->getPoints(outline);
+    ASSERT_EQ(points.size(), static_cast<size_t>(4 * n + 1));
     // Each corner starts where the straight edge before it ends.
     const std::vector<std::pair<size_t, Vec2>> corners{
         {0, {0, r}}, {n, {w - r, 0}}, {2 * n, {w, h - r}}, {3 * n, {r, h}}, {4 * n, {0, r}}};
     for (const auto& [index, point] : corners) {
-        EXPECT_NEAR(outline.points[index].x, point.x, 1e-3) << index;
-        EXPECT_NEAR(outline.points[index].y, point.y, 1e-3) << index;
+        EXPECT_NEAR(points[index].x, point.x, 1e-3) << index;
+        EXPECT_NEAR(points[index].y, point.y, 1e-3) << index;
     }
-    for (const Vec2 point : outline.points) {
+    for (const Vec2 point : points) {
         EXPECT_GE(point.x, 0);
         EXPECT_LE(point.x, w);
         EXPECT_GE(point.y, 0);

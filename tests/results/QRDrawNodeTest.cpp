@@ -7,9 +7,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "tests/results/AllocationCounter.h"
 #include "tests/results/SymbolDecoder.h"
 
 namespace {
@@ -40,11 +42,12 @@ GreyImage paintDrawing(const QRDrawNode& node, int side) {
     GreyImage image{imageSide, imageSide,
                     std::vector<uint8_t>(static_cast<size_t>(imageSide * imageSide), 255)};
     for (const Shape& shape : node.getShapes()) {
-        float left = shape.points[0].x;
+        const std::span<const engine::Vec2> points = node.getPoints(shape);
+        float left = points[0].x;
         float right = left;
-        float bottom = shape.points[0].y;
+        float bottom = points[0].y;
         float top = bottom;
-        for (const engine::Vec2& point : shape.points) {
+        for (const engine::Vec2& point : points) {
             left = std::min(left, point.x);
             right = std::max(right, point.x);
             bottom = std::min(bottom, point.y);
@@ -87,11 +90,27 @@ bool hasFinderPattern(const GreyImage& image, float moduleSide, int firstColumn,
     return true;
 }
 
-bool sameShapes(const std::vector<Shape>& first, const std::vector<Shape>& second) {
-    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
-                      [](const Shape& a, const Shape& b) {
-                          return a.kind == b.kind && a.points == b.points &&
-                                 a.fillColor == b.fillColor && a.borderColor == b.borderColor &&
+// The drawing as plain values, to compare a drawing with a later one.
+struct Drawing {
+    std::vector<Shape> shapes;
+    std::vector<std::vector<engine::Vec2>> points;
+};
+
+Drawing drawingOf(const QRDrawNode& node) {
+    Drawing drawing{node.getShapes(), {}};
+    for (const Shape& shape : node.getShapes()) {
+        const std::span<const engine::Vec2> points = node.getPoints(shape);
+        drawing.points.emplace_back(points.begin(), points.end());
+    }
+    return drawing;
+}
+
+bool sameDrawing(const Drawing& first, const Drawing& second) {
+    return first.points == second.points &&
+           std::equal(first.shapes.begin(), first.shapes.end(), second.shapes.begin(),
+                      second.shapes.end(), [](const Shape& a, const Shape& b) {
+                          return a.kind == b.kind && a.fillColor == b.fillColor &&
+                                 a.borderColor == b.borderColor &&
                                  a.borderWidth == b.borderWidth;
                       });
 }
@@ -103,12 +122,14 @@ TEST_F(QRDrawNodeTest, DrawsAWhiteSquareThenOneSquarePerModule) {
     const std::vector<Shape>& shapes = node->getShapes();
     ASSERT_EQ(shapes.size(), 21u * 21u + 1u);
     const std::vector<engine::Vec2> background{{0, 0}, {330, 0}, {330, 330}, {0, 330}};
-    EXPECT_EQ(shapes[0].points, background);
+    const std::span<const engine::Vec2> backgroundPoints = node->getPoints(shapes[0]);
+    EXPECT_EQ(std::vector<engine::Vec2>(backgroundPoints.begin(), backgroundPoints.end()),
+              background);
     EXPECT_EQ(shapes[0].fillColor, engine::Color4F::WHITE);
     size_t darkCount = 0;
     for (const Shape& shape : shapes) {
         EXPECT_EQ(shape.kind, engine::DrawNode::ShapeKind::POLYGON);
-        EXPECT_EQ(shape.points.size(), 4u);
+        EXPECT_EQ(shape.pointCount, 4u);
         EXPECT_EQ(shape.borderWidth, 0);
         EXPECT_EQ(shape.borderColor, shape.fillColor);
         EXPECT_TRUE(shape.fillColor == engine::Color4F::BLACK ||
@@ -131,12 +152,12 @@ TEST_F(QRDrawNodeTest, TakesTheModuleSideFromTheWholePartOfSize) {
     ASSERT_GT(count, 0);
     const float side = 220.0f / static_cast<float>(count);
     const std::vector<Shape>& shapes = node->getShapes();
-    EXPECT_FLOAT_EQ(shapes[0].points[2].x, 220);
-    EXPECT_FLOAT_EQ(shapes[0].points[2].y, 220);
+    EXPECT_FLOAT_EQ(node->getPoints(shapes[0])[2].x, 220);
+    EXPECT_FLOAT_EQ(node->getPoints(shapes[0])[2].y, 220);
     // 220.7 / count would differ from the side by more than this.
     constexpr float TOLERANCE = 1e-3f;
     for (size_t index = 1; index < shapes.size(); ++index) {
-        const std::vector<engine::Vec2>& points = shapes[index].points;
+        const std::span<const engine::Vec2> points = node->getPoints(shapes[index]);
         EXPECT_NEAR(points[2].x - points[0].x, side, TOLERANCE);
         EXPECT_NEAR(points[2].y - points[0].y, side, TOLERANCE);
     }
@@ -200,16 +221,25 @@ TEST_F(QRDrawNodeTest, KeepsTheDrawingWhenTheTextCannotBeEncoded) {
     };
     QRDrawNode* node = QRDrawNode::create(400, std::string(LINK));
     ASSERT_NE(node, nullptr);
-    const std::vector<Shape> before = node->getShapes();
+    const Drawing before = drawingOf(*node);
     const int version = node->getVersion();
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.reason);
         node->updateCode(testCase.text);
         EXPECT_EQ(node->getText(), testCase.text);
-        EXPECT_TRUE(sameShapes(node->getShapes(), before));
+        EXPECT_TRUE(sameDrawing(drawingOf(*node), before));
         EXPECT_EQ(node->getVersion(), version);
         EXPECT_EQ(decodeImage(paintDrawing(*node, 400)), LINK);
     }
+}
+
+TEST_F(QRDrawNodeTest, DrawingAgainAllocatesNothing) {
+    const std::string text(LINK);
+    QRDrawNode* node = QRDrawNode::create(400, text);
+    ASSERT_NE(node, nullptr);
+    const int before = getAllocationCount();
+    node->updateCode(text);
+    EXPECT_EQ(getAllocationCount() - before, 0);
 }
 
 TEST_F(QRDrawNodeTest, DrawsTheLongestTextOfVersion40) {
@@ -230,11 +260,11 @@ TEST_F(QRDrawNodeTest, UpdateCodeTakesTheBytesUpToTheFirstZero) {
 TEST_F(QRDrawNodeTest, EncodeDataTakesTheGivenLengthAndLeavesTheDrawing) {
     QRDrawNode* node = QRDrawNode::create(400, "FIRST");
     ASSERT_NE(node, nullptr);
-    const std::vector<Shape> before = node->getShapes();
+    const Drawing before = drawingOf(*node);
     const std::string data("abc\0def", 7);
     ASSERT_TRUE(node->encodeData(0, 0, true, 3, data.c_str(), 7));
     EXPECT_EQ(node->getMaskPattern(), 3);
-    EXPECT_TRUE(sameShapes(node->getShapes(), before));
+    EXPECT_TRUE(sameDrawing(drawingOf(*node), before));
     const GreyImage image = renderSymbol(node->getModuleCount(), [&](int column, int row) {
         return node->getModuleData()[column][row] != 0;
     });

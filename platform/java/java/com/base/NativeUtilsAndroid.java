@@ -1,6 +1,9 @@
 package com.base;
 
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 
 // The host's stand-in for the app's Java side: the static methods that the core calls and
@@ -742,5 +745,241 @@ public final class NativeUtilsAndroid {
 
     public static void runTest(String[] list) {
         record("runTest", (Object) list);
+    }
+
+    // The core's JNI entry points: platform events first, then the answers to the core's
+    // requests. Each has a public trigger, named "send" followed by the entry point's name with a
+    // capital first letter, that calls it as the Java side does, so that a test inside the JVM can
+    // raise every one of them.
+
+    private static native void didUpdateLocation(float latitude, float longitude, float altitude);
+
+    public static void sendDidUpdateLocation(float latitude, float longitude, float altitude) {
+        didUpdateLocation(latitude, longitude, altitude);
+    }
+
+    private static native void didProximitySensor(boolean covered);
+
+    public static void sendDidProximitySensor(boolean covered) {
+        didProximitySensor(covered);
+    }
+
+    private static native void didShakeThePhone(int kind);
+
+    public static void sendDidShakeThePhone(int kind) {
+        didShakeThePhone(kind);
+    }
+
+    private static native void didUpdateHeading(float degrees);
+
+    public static void sendDidUpdateHeading(float degrees) {
+        didUpdateHeading(degrees);
+    }
+
+    private static native void didUpdateAccelerometer(float x, float y, float z);
+
+    public static void sendDidUpdateAccelerometer(float x, float y, float z) {
+        didUpdateAccelerometer(x, y, z);
+    }
+
+    private static native void didEnableBluetooth();
+
+    public static void sendDidEnableBluetooth() {
+        didEnableBluetooth();
+    }
+
+    private static native void didPhoneCallConnected();
+
+    public static void sendDidPhoneCallConnected() {
+        didPhoneCallConnected();
+    }
+
+    private static native void didPhoneCallDisconnected();
+
+    public static void sendDidPhoneCallDisconnected() {
+        didPhoneCallDisconnected();
+    }
+
+    private static native void didVolumeDown();
+
+    public static void sendDidVolumeDown() {
+        didVolumeDown();
+    }
+
+    private static native void didVolumeUp();
+
+    public static void sendDidVolumeUp() {
+        didVolumeUp();
+    }
+
+    private static native void didHomeButton();
+
+    public static void sendDidHomeButton() {
+        didHomeButton();
+    }
+
+    private static native void didPowerButton();
+
+    public static void sendDidPowerButton() {
+        didPowerButton();
+    }
+
+    private static native void didTouchID();
+
+    public static void sendDidTouchID() {
+        didTouchID();
+    }
+
+    private static native void didTouchIDNotEnrolled();
+
+    public static void sendDidTouchIDNotEnrolled() {
+        didTouchIDNotEnrolled();
+    }
+
+    private static native void didTouchIDCancelled();
+
+    public static void sendDidTouchIDCancelled() {
+        didTouchIDCancelled();
+    }
+
+    private static native void did3DTouch(float force);
+
+    public static void sendDid3DTouch(float force) {
+        did3DTouch(force);
+    }
+
+    private static native void didAudioFrequencyDetection(float hertz);
+
+    public static void sendDidAudioFrequencyDetection(float hertz) {
+        didAudioFrequencyDetection(hertz);
+    }
+
+    private static native void didWifiReached();
+
+    public static void sendDidWifiReached() {
+        didWifiReached();
+    }
+
+    private static native void didCellularReached();
+
+    public static void sendDidCellularReached() {
+        didCellularReached();
+    }
+
+    private static native void didNetworkNotReached();
+
+    public static void sendDidNetworkNotReached() {
+        didNetworkNotReached();
+    }
+
+    private static native void didHeadsetPlugged();
+
+    public static void sendDidHeadsetPlugged() {
+        didHeadsetPlugged();
+    }
+
+    private static native void didHeadsetUnplugged();
+
+    public static void sendDidHeadsetUnplugged() {
+        didHeadsetUnplugged();
+    }
+
+    private static native void didPopupCancelled();
+
+    public static void sendDidPopupCancelled() {
+        didPopupCancelled();
+    }
+
+    private static native void didChargeDetector(boolean charging);
+
+    public static void sendDidChargeDetector(boolean charging) {
+        didChargeDetector(charging);
+    }
+
+    private static native void didUpdateBarometer(float pressure);
+
+    public static void sendDidUpdateBarometer(float pressure) {
+        didUpdateBarometer(pressure);
+    }
+
+    private static native void didUpdateBrightness(float value);
+
+    public static void sendDidUpdateBrightness(float value) {
+        didUpdateBrightness(value);
+    }
+
+    // Answers.
+
+    private static native void didFinishPickingMediaWithData(int code, byte[] data, int width, int height);
+
+    public static void sendDidFinishPickingMediaWithData(int code, byte[] data, int width, int height) {
+        didFinishPickingMediaWithData(code, data, width, height);
+    }
+
+    private static native void didFinishPickingMediaWithFile(int code, String path);
+
+    public static void sendDidFinishPickingMediaWithFile(int code, String path) {
+        didFinishPickingMediaWithFile(code, path);
+    }
+
+    private static native void didCancelImagePickerController();
+
+    public static void sendDidCancelImagePickerController() {
+        didCancelImagePickerController();
+    }
+
+    private static native void didTimeoutImagePickerController();
+
+    public static void sendDidTimeoutImagePickerController() {
+        didTimeoutImagePickerController();
+    }
+
+    private static native void didCaptureImageBufferCameraOutput(byte[] data, int width, int height);
+
+    public static void sendDidCaptureImageBufferCameraOutput(byte[] data, int width, int height) {
+        didCaptureImageBufferCameraOutput(data, width, height);
+    }
+
+    private static native void didFinishGetMicrophones(String[] list);
+
+    public static void sendDidFinishGetMicrophones(String[] list) {
+        didFinishGetMicrophones(list);
+    }
+
+    private static native void didFinishGetCameras(String[] list);
+
+    public static void sendDidFinishGetCameras(String[] list) {
+        didFinishGetCameras(list);
+    }
+
+    private static native void didFinishGetHistoryFiles(String[] list);
+
+    public static void sendDidFinishGetHistoryFiles(String[] list) {
+        didFinishGetHistoryFiles(list);
+    }
+
+    private static native void didFinishReadTextFromSharing(boolean ok, String text);
+
+    public static void sendDidFinishReadTextFromSharing(boolean ok, String text) {
+        didFinishReadTextFromSharing(ok, text);
+    }
+
+    private static native void didFinishWriteTextToSharing(boolean ok, String message);
+
+    public static void sendDidFinishWriteTextToSharing(boolean ok, String message) {
+        didFinishWriteTextToSharing(ok, message);
+    }
+
+    // The names of the class's native methods, sorted and separated by ",", so that a test can
+    // tell that it raised every one of them.
+    public static String listNativeMethods() {
+        List<String> names = new ArrayList<>();
+        for (Method method : NativeUtilsAndroid.class.getDeclaredMethods()) {
+            if (Modifier.isNative(method.getModifiers())) {
+                names.add(method.getName());
+            }
+        }
+        Collections.sort(names);
+        return String.join(",", names);
     }
 }

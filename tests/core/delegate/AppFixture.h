@@ -1,0 +1,184 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CallLog.h"
+#include "RecordingScreen.h"
+#include "core/AppEntry.h"
+#include "core/ApplicationDelegate.h"
+#include "core/DataManager.h"
+#include "core/LanguageManager.h"
+#include "core/SettingManager.h"
+#include "native/NativeUtils.h"
+#include "platform/ads/AdPlugin.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/device/SimulatedDevice.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/GLView.h"
+#include "platform/engine/UserDefault.h"
+#include "platform/java/JavaSide.h"
+
+// The app as the engine's glue makes it: a simulated phone behind a call log, the repository's
+// assets, folders of the test's own, every manager and stand-in in its first state and the
+// options at their build defaults, and a delegate made by the init entry. Tests launch it, or
+// only show a recording screen. The recording screen's entries join the log as "screen ...".
+class AppFixture : public ::testing::Test {
+public:
+    // The log of the test, for the plain factory functions that tests register.
+    static inline CallLog* activeLog = nullptr;
+
+protected:
+    void SetUp() override {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::path(testing::TempDir()) /
+               (std::string("app-") + test->test_suite_name() + "-" + test->name());
+        std::filesystem::remove_all(root);
+        for (const char* folder : {"writable", "shared", "history"}) {
+            std::filesystem::create_directories(root / folder);
+        }
+        previousAssetsPath = files->getAssetsPath();
+        previousWritablePath = files->getWritablePath();
+        files->setAssetsPath(SELFTEST_ASSETS_DIR);
+        files->setWritablePath((root / "writable").string());
+        engine::UserDefault::getInstance()->reload();
+        engine::Application::setCurrentLanguageCode("en");
+        saveOptions();
+        resetStandIns();
+
+        device::DeviceProfile profile;
+        profile.sharedFolder = (root / "shared").string();
+        profile.historyFolder = (root / "history").string();
+        phone = std::make_unique<device::SimulatedDevice>(profile);
+        log = std::make_unique<CallLog>(*phone);
+        previousJavaSide = java::getJavaSide();
+        java::setJavaSide(log.get());
+        activeLog = log.get();
+        RecordingScreen::observer = [](const std::string& entry) {
+            activeLog->add("screen " + entry);
+        };
+
+        initApplication(nullptr);
+        log->restart();
+    }
+
+    void TearDown() override {
+        RecordingScreen::observer = nullptr;
+        ApplicationDelegate::registerFirstScenes(nullptr, nullptr);
+        ApplicationDelegate::didFinishEnteringForegroundForTheFirstTimeLaunching = false;
+        resetStandIns();
+        restoreOptions();
+        java::setJavaSide(previousJavaSide);
+        activeLog = nullptr;
+        files->setAssetsPath(previousAssetsPath);
+        files->setWritablePath(previousWritablePath);
+        engine::UserDefault::getInstance()->reload();
+        std::filesystem::remove_all(root);
+    }
+
+    static ApplicationDelegate* getDelegate() {
+        return dynamic_cast<ApplicationDelegate*>(engine::Application::getInstance());
+    }
+
+    // Runs a recording screen as the current screen and forgets what its entry did.
+    RecordingScreen* showRecordingScreen() {
+        director->runWithScene(RecordingScreen::createScene());
+        director->step(0);
+        log->restart();
+        return RecordingScreen::getCurrent();
+    }
+
+    // A new check of that kind, held by the fixture.
+    DeviceCheckObject* makeCheck(ENUM_DEVICE_CHECK_INDEX type) {
+        DeviceCheckObject* check = DeviceCheckObject::create(type);
+        checks.pushBack(check);
+        check->release();
+        return check;
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    DataManager* dataManager = DataManager::getInstance();
+    SettingManager* settings = SettingManager::getInstance();
+    std::unique_ptr<device::SimulatedDevice> phone;
+    std::unique_ptr<CallLog> log;
+    engine::RefVector<DeviceCheckObject> checks;
+
+private:
+    // The options and the ad state that launching or a test changes.
+    struct SavedState {
+        bool isSplashEnabled = false;
+        bool isDeviceInfoReadEnabled = false;
+        bool isSystemLanguageFollowed = false;
+        bool isExternalModeEnabled = false;
+        bool isAdsEnabled = false;
+        bool isAdsShown = false;
+        std::string topAdName;
+        std::string bottomAdName;
+        float adScale = 0;
+        float bannerHeight = 0;
+        std::array<bool, NativeUtils::AD_PLACEMENT_COUNT> isShowRequested{};
+        std::array<bool, NativeUtils::AD_PLACEMENT_COUNT> isCachePending{};
+    };
+
+    void saveOptions() {
+        saved = {settings->isSplashEnabled,
+                 settings->isDeviceInfoReadEnabled,
+                 settings->isSystemLanguageFollowed,
+                 settings->isExternalModeEnabled,
+                 settings->isAdsEnabled,
+                 settings->isAdsShown,
+                 NativeUtils::topAdName,
+                 NativeUtils::bottomAdName,
+                 NativeUtils::adScale,
+                 NativeUtils::bannerHeight,
+                 NativeUtils::isShowRequested,
+                 NativeUtils::isCachePending};
+    }
+
+    void restoreOptions() {
+        settings->isSplashEnabled = saved.isSplashEnabled;
+        settings->isDeviceInfoReadEnabled = saved.isDeviceInfoReadEnabled;
+        settings->isSystemLanguageFollowed = saved.isSystemLanguageFollowed;
+        settings->isExternalModeEnabled = saved.isExternalModeEnabled;
+        settings->isAdsEnabled = saved.isAdsEnabled;
+        settings->isAdsShown = saved.isAdsShown;
+        NativeUtils::topAdName = saved.topAdName;
+        NativeUtils::bottomAdName = saved.bottomAdName;
+        NativeUtils::adScale = saved.adScale;
+        NativeUtils::bannerHeight = saved.bannerHeight;
+        NativeUtils::isShowRequested = saved.isShowRequested;
+        NativeUtils::isCachePending = saved.isCachePending;
+    }
+
+    void resetStandIns() {
+        director->reset();
+        dataManager->resetForTesting();
+        checks.clear();
+        LanguageManager::resetForTesting();
+        audio::AudioEngine::reset();
+        ads::AdPlugin::reset();
+        engine::GLView::setGLContextAttrs({});
+        files->setPopupNotify(true);
+        NativeUtils::_delegateImagePicker = nullptr;
+        NativeUtils::_delegateBufferCamera = nullptr;
+        NativeUtils::_callbackGetMicrophones = nullptr;
+        NativeUtils::_callbackGetCameras = nullptr;
+        NativeUtils::_callbackGetHistoryFiles = nullptr;
+        NativeUtils::_callbackReadTextFromSharing = nullptr;
+        NativeUtils::_callbackWriteTextToSharing = nullptr;
+    }
+
+    std::filesystem::path root;
+    std::string previousAssetsPath;
+    std::string previousWritablePath;
+    java::JavaSide* previousJavaSide = nullptr;
+    SavedState saved;
+};

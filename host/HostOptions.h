@@ -21,7 +21,8 @@ struct HostOptions {
 
 inline constexpr const char* HOST_USAGE =
     "usage: selftest-host run [--device profile.json] [--shared DIR] [--history DIR] "
-    "[--assets DIR] [--seconds N]";
+    "[--assets DIR] [--seconds N]\n"
+    "       selftest-host checks [REQUEST] [options]   (selftest-host checks --help)";
 
 // The options of a command line, its program name left out; none when it is not of the form
 // above (another command, an unknown option, a missing value, or seconds that are not a number

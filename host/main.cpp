@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <typeinfo>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "DeviceWiring.h"
 #include "HostOptions.h"
 #include "core/AppEntry.h"
+#include "host/commands/ListChecksCommand.h"
 #include "core/ApplicationDelegate.h"
 #include "core/BaseViewController.h"
 #include "platform/device/DeviceProfile.h"
@@ -125,6 +127,9 @@ int runFrames(float seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "checks") {
+        return host::runListChecks(argc - 1, argv + 1);
+    }
     const std::optional<HostOptions> options =
         readHostOptions(std::span<char* const>(argv + 1, static_cast<size_t>(argc - 1)));
     if (!options) {

@@ -154,7 +154,8 @@ std::span<const ProfileFlag> getQueryFlags() {
 
 std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
+    // Iterative parsing keeps a deeply nested profile off the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (document.HasParseError() || !document.IsObject()) {
         return std::nullopt;
     }

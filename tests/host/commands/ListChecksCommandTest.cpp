@@ -1,0 +1,441 @@
+#include "host/commands/ListChecksCommand.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ENUM_DEVICE_CHECK_INDEX.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int EXIT_LISTED = 0;
+constexpr int EXIT_NO_CHECKS = 1;
+constexpr int EXIT_UNUSABLE = 2;
+
+// A phone with two cameras and two microphones, whose flashlight is missing.
+constexpr const char* PROFILE = R"({
+  "isFlashLightNotSupported": true,
+  "cameras": [
+    {"deviceType": "AVCaptureDeviceTypeBuiltInWideAngleCamera", "position": "1", "uniqueID": "0"},
+    {"deviceType": "AVCaptureDeviceTypeBuiltInWideAngleCamera", "position": "2", "uniqueID": "1"}
+  ],
+  "microphones": [
+    {"orientation": "Bottom", "dataSourceID": "7"},
+    {"orientation": "front", "dataSourceID": "9"}
+  ]
+})";
+
+struct CommandRun {
+    // The exit status, or -1 when the program did not exit by itself (a crash).
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The checks' keys and the request-wide members of one run's JSON.
+struct Listing {
+    rapidjson::Document document;
+
+    const rapidjson::Value& checks() const { return document["checks"]; }
+    const rapidjson::Value& check(rapidjson::SizeType index) const { return checks()[index]; }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> names;
+        for (const rapidjson::Value& check : checks().GetArray()) {
+            names.emplace_back(check["key"].GetString());
+        }
+        return names;
+    }
+    std::string text(const char* member) const { return document[member].GetString(); }
+};
+
+class ListChecksCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(testing::TempDir()) /
+               ("host-checks-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "station");
+        write("profile.json", PROFILE);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(root / name, std::ios::binary) << text;
+        return root / name;
+    }
+
+    // Runs the command in a process of its own, so that each run starts from the app's first
+    // state.
+    CommandRun run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> words = {LIST_CHECKS_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        const fs::path outPath = root / "stdout";
+        const fs::path errPath = root / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        pid_t child = 0;
+        const int spawned =
+            posix_spawn(&child, LIST_CHECKS_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        CommandRun result;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << LIST_CHECKS_PROGRAM;
+            return result;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status)) {
+            result.exitCode = WEXITSTATUS(status);
+        }
+        result.out = readText(outPath);
+        result.err = readText(errPath);
+        return result;
+    }
+
+    // The run's output as JSON; a test fails when it is not JSON with a "checks" array.
+    static Listing parse(const CommandRun& result) {
+        Listing listing;
+        listing.document.Parse<rapidjson::kParseValidateEncodingFlag>(result.out.data(),
+                                                                      result.out.size());
+        EXPECT_FALSE(listing.document.HasParseError()) << result.out;
+        if (listing.document.HasParseError() || !listing.document.IsObject() ||
+            !listing.document.HasMember("checks") || !listing.document["checks"].IsArray()) {
+            ADD_FAILURE() << "no check list in: " << result.out;
+            listing.document.Parse(R"({"checks": []})");
+        }
+        return listing;
+    }
+
+    std::string profile() const { return (root / "profile.json").string(); }
+
+    fs::path root;
+};
+
+TEST_F(ListChecksCommandTest, ListsATextRequestInExternalMode) {
+    const fs::path request = write("testList.txt", "gps;bluetooth;main:autostart:writeall;lcd;");
+    const CommandRun result = run({request.string(), "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    const Listing listing = parse(result);
+    EXPECT_EQ(listing.keys(), (std::vector<std::string>{"GPS_BLUETOOTH_TOUCH_ID", "gps",
+                                                        "bluetooth", "lcd", "COMPLETE"}));
+    EXPECT_EQ(listing.check(1)["seconds"].GetInt(), 60);
+    EXPECT_EQ(listing.check(3)["type"].GetInt(), DEVICE_CHECK_LCD_GUIDED);
+    EXPECT_EQ(listing.document["requestMode"].GetInt(), 1);
+    EXPECT_EQ(listing.text("requestName"), "testList.txt");
+    EXPECT_EQ(listing.text("clickedStatusText"), "Started");
+    EXPECT_EQ(listing.text("clickedStatusFileName"), "status.txt");
+    EXPECT_TRUE(listing.document["isAutoStart"].GetBool());
+    EXPECT_TRUE(listing.document["isWriteAll"].GetBool());
+    EXPECT_FALSE(listing.document["isAutoSubmit"].GetBool());
+    EXPECT_EQ(listing.text("list"), "deviceChecks");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ListChecksCommandTest, ListsAFunctionListFromTheAssets) {
+    const fs::path request = write("functionList.json", R"({
+      "portindex": "P7", "ads": "0",
+      "list_func": [
+        {"func_key": "gps", "func_name": "Location", "property": {"timeout": 30}},
+        {"func_key": "microphone", "func_name": "Microphone"}
+      ]})");
+    const CommandRun result = run({request.string(), "--no-external", "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    const Listing listing = parse(result);
+    ASSERT_EQ(listing.checks().Size(), 5u) << "the start, gps, a check per microphone, the end";
+    EXPECT_EQ(std::string(listing.check(1)["title"].GetString()), "Location");
+    EXPECT_EQ(listing.check(1)["seconds"].GetInt(), 30);
+    EXPECT_EQ(std::string(listing.check(2)["microphoneId"].GetString()), "7");
+    EXPECT_EQ(std::string(listing.check(3)["microphoneId"].GetString()), "9");
+    EXPECT_EQ(listing.document["requestMode"].GetInt(), 3);
+    EXPECT_TRUE(listing.document["isPortIndexShown"].GetBool());
+    EXPECT_EQ(listing.text("portIndexText"), "P7");
+    EXPECT_FALSE(listing.document["isAdsShown"].GetBool());
+    EXPECT_EQ(listing.text("clickedStatusText"), "") << "outside external mode";
+    EXPECT_EQ(listing.text("clickedStatusFileName"), "");
+}
+
+TEST_F(ListChecksCommandTest, ListsAJsonRequestWithTheProfilesCameras) {
+    const fs::path request = write("request.json", R"({
+      "language": "en",
+      "requests": [
+        {"headerKey": "cameras", "timeout": "45"},
+        {"headerKey": "flash", "functionDescription": "Torch"},
+        {"headerKey": "vibration"}
+      ],
+      "supported-features": ["FLASH"]})");
+    const CommandRun result = run({request.string(), "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    const Listing listing = parse(result);
+    ASSERT_EQ(listing.checks().Size(), 6u) << "the start, two cameras, flash, vibration, the end";
+    EXPECT_EQ(std::string(listing.check(1)["cameraId"].GetString()), "0");
+    EXPECT_EQ(std::string(listing.check(2)["cameraId"].GetString()), "1");
+    EXPECT_EQ(std::string(listing.check(3)["title"].GetString()), "Torch");
+    EXPECT_FALSE(listing.check(3)["isNotSupported"].GetBool()) << "the request says it is";
+    EXPECT_EQ(listing.document["requestMode"].GetInt(), 2);
+    EXPECT_EQ(listing.text("clickedStatusText"), R"({"clicked":"1"})");
+    EXPECT_EQ(listing.text("clickedStatusFileName"), "clicked.json");
+    EXPECT_EQ(listing.text("languageCode"), "en");
+}
+
+TEST_F(ListChecksCommandTest, ReadsAFileOfAnotherNameAsTheNamedRequestFile) {
+    const fs::path request = write("station 4.txt", "bluetooth;");
+    const CommandRun result =
+        run({request.string(), "--as", "requestIMM.txt", "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    const Listing listing = parse(result);
+    EXPECT_EQ(listing.keys(),
+              (std::vector<std::string>{"GPS_BLUETOOTH_TOUCH_ID", "bluetooth", "COMPLETE"}));
+    EXPECT_EQ(listing.text("requestName"), "requestIMM.txt");
+    EXPECT_EQ(listing.document["requestMode"].GetInt(), 1);
+}
+
+TEST_F(ListChecksCommandTest, ListsTheAppsOwnListWithoutARequestFile) {
+    const CommandRun result = run({});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    const Listing listing = parse(result);
+    const std::vector<std::string> keys = listing.keys();
+    ASSERT_GT(keys.size(), 3u);
+    EXPECT_EQ(keys.front(), "GPS_BLUETOOTH_TOUCH_ID");
+    EXPECT_EQ(keys[1], "gps") << "the first entry of the assets' request.json";
+    EXPECT_EQ(keys.back(), "COMPLETE");
+    EXPECT_EQ(listing.text("requestName"), "request.json");
+    EXPECT_EQ(listing.text("clickedStatusFileName"), "");
+}
+
+TEST_F(ListChecksCommandTest, TakesTheToneFilesFromTheProfilesSharedFolder) {
+    write("station/250.mp3", "tone");
+    write("station/testList.txt", "bluetooth;");
+    write("profile.json", R"({"sharedFolder": "station"})");
+    const fs::path request = write("testList.txt", "recordback:250.mp3;");
+    const CommandRun result = run({request.string(), "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    const Listing listing = parse(result);
+    EXPECT_EQ(listing.keys(),
+              (std::vector<std::string>{"GPS_BLUETOOTH_TOUCH_ID", "recordback", "COMPLETE"}))
+        << "the given request, not the shared folder's own";
+    ASSERT_EQ(listing.document["soundFiles"].Size(), 1u);
+    EXPECT_EQ(fs::path(listing.document["soundFiles"][0].GetString()).filename(), "250.mp3");
+    EXPECT_EQ(listing.document["soundFrequencies"][0].GetDouble(), 250);
+    EXPECT_EQ(readText(root / "station" / "testList.txt"), "bluetooth;") << "left as it was";
+    EXPECT_FALSE(fs::exists(root / "station" / "status.txt"));
+}
+
+struct ModeCase {
+    std::vector<std::string> options;
+    int expectedLcdType;
+    std::string expectedList;
+    const char* reason;
+};
+
+TEST_F(ListChecksCommandTest, AppliesTheModesThatShapeTheList) {
+    const fs::path request = write("testList.txt", "lcd;");
+    const std::vector<ModeCase> cases = {
+        {{}, DEVICE_CHECK_LCD_GUIDED, "deviceChecks", "guided mode is on by default"},
+        {{"--no-guided"}, DEVICE_CHECK_LCD, "deviceChecks", "guided mode off"},
+        {{"--sequence"}, DEVICE_CHECK_LCD_GUIDED, "sequenceDeviceChecks", "sequence mode"},
+    };
+    for (const ModeCase& testCase : cases) {
+        SCOPED_TRACE(testCase.reason);
+        std::vector<std::string> arguments = {request.string(), "--device", profile()};
+        arguments.insert(arguments.end(), testCase.options.begin(), testCase.options.end());
+        const CommandRun result = run(arguments);
+        ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+        const Listing listing = parse(result);
+        ASSERT_EQ(listing.checks().Size(), 3u);
+        EXPECT_EQ(listing.check(1)["type"].GetInt(), testCase.expectedLcdType);
+        EXPECT_EQ(listing.text("list"), testCase.expectedList);
+    }
+}
+
+TEST_F(ListChecksCommandTest, PrintsATableOnRequest) {
+    const fs::path request = write("testList.txt", "gps;g\nps;");
+    const CommandRun result = run({request.string(), "--table", "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    std::istringstream lines(result.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 5u) << result.out;
+    EXPECT_NE(rows[2].find("gps"), std::string::npos) << rows[2];
+    EXPECT_NE(rows[3].find(R"(g\nps)"), std::string::npos) << rows[3];
+    EXPECT_NE(rows[3].find("unknown key"), std::string::npos) << rows[3];
+    EXPECT_NE(result.out.find("request: testList.txt, requestMode 1"), std::string::npos);
+}
+
+TEST_F(ListChecksCommandTest, PrintsAnEmptyListAndWhyForARequestWithoutChecks) {
+    const fs::path request = write("testList.txt", "main:autostart;");
+    const CommandRun result = run({request.string(), "--device", profile()});
+    EXPECT_EQ(result.exitCode, EXIT_NO_CHECKS);
+    const Listing listing = parse(result);
+    EXPECT_EQ(listing.checks().Size(), 0u);
+    EXPECT_EQ(listing.text("list"), "");
+    EXPECT_TRUE(listing.document["isAutoStart"].GetBool()) << "the request's flags still apply";
+    EXPECT_NE(result.err.find("testList.txt: gives no check"), std::string::npos) << result.err;
+}
+
+TEST_F(ListChecksCommandTest, SearchesTheStationsFilesInTheSharedFolder) {
+    write("station/request.json", R"({"requests": [)");
+    write("station/testList.txt", "gps;");
+    const CommandRun result =
+        run({"--external", "--shared", (root / "station").string(), "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    const Listing listing = parse(result);
+    EXPECT_EQ(listing.keys(),
+              (std::vector<std::string>{"GPS_BLUETOOTH_TOUCH_ID", "gps", "COMPLETE"}))
+        << "a request.json that is not JSON counts as missing";
+    EXPECT_EQ(listing.text("requestName"), "testList.txt");
+    EXPECT_EQ(listing.document["requestMode"].GetInt(), 1);
+}
+
+TEST_F(ListChecksCommandTest, SaysThatThereIsNoRequestFileInTheSharedFolder) {
+    write("profile.json", R"({"sharedFolder": "station"})");
+    const CommandRun result = run({"--external", "--device", profile()});
+    EXPECT_EQ(result.exitCode, EXIT_NO_CHECKS);
+    EXPECT_EQ(parse(result).checks().Size(), 0u);
+    EXPECT_NE(result.err.find("no request file"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find((root / "station").string()), std::string::npos) << result.err;
+}
+
+struct MalformedCase {
+    std::string fileName;
+    std::string text;
+    std::vector<std::string> options;
+    int expectedExit;
+    // What standard error says.
+    std::string expectedError;
+    const char* reason;
+};
+
+TEST_F(ListChecksCommandTest, MalformedInputNeverCrashesIt) {
+    const std::vector<MalformedCase> cases = {
+        {"request.json",
+         R"({"requests": [{"headerKey": "gps"})",
+         {},
+         EXIT_NO_CHECKS,
+         "request.json: is not JSON",
+         "JSON cut off"},
+        {"request.json",
+         "\xEF\xBB\xBF{\"requests\": [{\"headerKey\": \"gps\"}]}",
+         {},
+         EXIT_NO_CHECKS,
+         "byte-order mark",
+         "a byte-order mark"},
+        {"functionList.json",
+         std::string(200'000, '{'),
+         {},
+         EXIT_NO_CHECKS,
+         "functionList.json: is not JSON",
+         "nesting deeper than any stack"},
+        {"request.json",
+         R"({"requests": {"headerKey": "gps"}, "ads": 1, "portindex": [],
+           "supported-features": "gps", "language": null})",
+         {},
+         EXIT_NO_CHECKS,
+         R"(has no "requests" array)",
+         "members of the wrong types"},
+        {"testList.txt",
+         std::string("\xFF\xFE\0gps\x80;\xC3;", 10),
+         {},
+         EXIT_LISTED,
+         "",
+         "bytes that are not UTF-8 and a NUL"},
+        {"testList.txt",
+         "gps;",
+         {"--device", "@missing.json"},
+         EXIT_UNUSABLE,
+         "profile",
+         "a profile that is not there"},
+        {"testList.txt",
+         "gps;",
+         {"--device", "@broken.json"},
+         EXIT_UNUSABLE,
+         "profile",
+         "a profile that is not JSON"},
+        {"testList.txt",
+         "gps;",
+         {"--device", "@deep.json"},
+         EXIT_UNUSABLE,
+         "profile",
+         "a profile nested deeper than any stack"},
+        {"notes.txt", "gps;", {}, EXIT_UNUSABLE, "is no request file name", "another file name"},
+        {"testList.txt",
+         "gps;",
+         {"--as", "Request.json"},
+         EXIT_UNUSABLE,
+         "is no request file name",
+         "a request file name in another case"},
+        {"testList.txt", "gps;", {"--as"}, EXIT_UNUSABLE, "--as needs a value", "no value"},
+        {"testList.txt", "gps;", {"--fast"}, EXIT_UNUSABLE, "unknown option", "an unknown option"},
+        {"testList.txt",
+         "gps;",
+         {"more.txt"},
+         EXIT_UNUSABLE,
+         "more than one request file",
+         "two request files"},
+        {"testList.txt",
+         "gps;",
+         {"--assets", "@missing"},
+         EXIT_UNUSABLE,
+         "is not a folder",
+         "no assets folder"},
+    };
+    write("broken.json", "{\"isCharging\": tru");
+    write("deep.json", std::string(1'000'000, '['));
+    for (const MalformedCase& testCase : cases) {
+        SCOPED_TRACE(testCase.reason);
+        const fs::path request = write(testCase.fileName, testCase.text);
+        std::vector<std::string> arguments = {request.string()};
+        for (const std::string& option : testCase.options) {
+            // "@" names a file of the test's folder.
+            arguments.push_back(option.starts_with("@") ? (root / option.substr(1)).string()
+                                                        : option);
+        }
+        const CommandRun result = run(arguments);
+        ASSERT_EQ(result.exitCode, testCase.expectedExit) << result.err;
+        EXPECT_NE(result.err.find(testCase.expectedError), std::string::npos) << result.err;
+        if (testCase.expectedExit == EXIT_UNUSABLE) {
+            EXPECT_EQ(result.out, "");
+        } else {
+            parse(result);
+        }
+    }
+}
+
+TEST_F(ListChecksCommandTest, ReadsNoRequestFromAFolder) {
+    fs::create_directories(root / "request.json");
+    const CommandRun result = run({(root / "request.json").string()});
+    EXPECT_EQ(result.exitCode, EXIT_UNUSABLE);
+    EXPECT_NE(result.err.find("cannot read the request file"), std::string::npos) << result.err;
+}
+
+}  // namespace

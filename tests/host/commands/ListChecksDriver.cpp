@@ -1,0 +1,5 @@
+#include "host/commands/ListChecksCommand.h"
+
+int main(int argc, char** argv) {
+    return host::runListChecks(argc, argv);
+}

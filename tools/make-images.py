@@ -312,6 +312,372 @@ IMAGES.update({
 # ---- End of the check icons. ----
 
 
+# ---- Message boxes and the auto-test popup. ----
+
+RULE_COLOR = (221, 219, 216)
+BUTTON_COLOR = (236, 235, 233)
+
+
+def rounded_rectangle_inside(x, y, width, height, radius):
+    """How far the point lies inside a width x height rectangle with rounded corners."""
+    dx = max(abs(x - width / 2) - (width / 2 - radius), 0.0)
+    dy = max(abs(y - height / 2) - (height / 2 - radius), 0.0)
+    return radius - math.hypot(dx, dy)
+
+
+def message_box(width, height, rule_from_bottom=None):
+    """A white box with rounded corners; the button-bar form has a rule over its bottom band."""
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        rule = rule_from_bottom is not None and height - 1 - y in (rule_from_bottom,
+                                                                    rule_from_bottom + 1)
+        color = RULE_COLOR if rule else WHITE
+        for x in range(width):
+            alpha = edge_coverage(rounded_rectangle_inside(x + 0.5, y + 0.5, width, height, 28))
+            if alpha > 0:
+                offset = (y * width + x) * 4
+                pixels[offset:offset + 4] = bytes((*color, round(255 * alpha)))
+    return width, height, pixels
+
+
+TICK = ((0.3, 0.52), (0.44, 0.68), (0.7, 0.34))
+CROSS = (((0.34, 0.3), (0.66, 0.7)), ((0.66, 0.3), (0.34, 0.7)))
+
+
+def mark_distance(mark, u, v):
+    """Distance from (u, v) to the tick or the cross, in units of the mark's square."""
+    if mark == "tick":
+        return min(capsule_distance(u, v, TICK[0], TICK[1]),
+                   capsule_distance(u, v, TICK[1], TICK[2]))
+    return min(capsule_distance(u, v, *stroke) for stroke in CROSS)
+
+
+def answer_button(width, height, fill, mark_color, mark):
+    """A rounded button with a tick (yes) or a cross (no) in a square in its middle."""
+    side = height
+    left = (width - side) / 2
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            cx, cy = x + 0.5, y + 0.5
+            body = edge_coverage(rounded_rectangle_inside(cx, cy, width, height, height / 2))
+            if body <= 0:
+                continue
+            stroke = edge_coverage(side * (0.06 - mark_distance(mark, (cx - left) / side,
+                                                                 cy / side)))
+            color = [round(f + (m - f) * stroke) for f, m in zip(fill, mark_color)]
+            offset = (y * width + x) * 4
+            pixels[offset:offset + 4] = bytes((*color, round(255 * body)))
+    return width, height, pixels
+
+
+IMAGES.update({
+    # The tap-out areas are scaled to the whole visible area.
+    "images/imgs/ZyPopup/transparentPixel.png": transparent_pixel,
+    "images/imgs/ZyErrorPopup/transparentPixel.png": transparent_pixel,
+    "images/imgs/img_pixel_transparent.png": transparent_pixel,
+    # The general box: its question form puts Cancel and OK at x 221 and 391 on y 108, which
+    # centres them in a 612-unit width; the title sits 75 units and the 180-unit message box
+    # 222 units below the top.
+    "images/imgs/ZyPopup/zypopupBg.png": lambda: message_box(612, 460),
+    "images/imgs/ZyPopup/zypopupBg2.png": lambda: message_box(612, 460, rule_from_bottom=172),
+    "images/imgs/ZyPopup/zypopupCancel.png":
+        lambda: answer_button(160, 72, BUTTON_COLOR, TEXT_COLOR, "cross"),
+    "images/imgs/ZyPopup/zypopupOk.png": lambda: answer_button(160, 72, PASSED_COLOR, WHITE, "tick"),
+    # The error box: Cancel and OK at x 169 and 339 on y 68 centre them in 508 units; the
+    # 230-unit message area starts 139 units below the top and ends 111 units above the bottom.
+    "images/imgs/ZyErrorPopup/zyerrorpopupBg.png": lambda: message_box(508, 480),
+    "images/imgs/ZyErrorPopup/zyerrorpopupCancel.png":
+        lambda: answer_button(150, 64, BUTTON_COLOR, TEXT_COLOR, "cross"),
+    "images/imgs/ZyErrorPopup/zyerrorpopupOk.png":
+        lambda: answer_button(150, 64, PASSED_COLOR, WHITE, "tick"),
+    # The auto-test popup: fail and pass at x 189 and 373 centre them in 562 units; the tile
+    # sits 117 units, the message 414 and the buttons 601 units below the top.
+    "images/imgs/img_bg_auto_test_popup.png": lambda: message_box(562, 660),
+})
+
+# ---- End of the message boxes and the auto-test popup. ----
+
+# ---- Row and item views and the settings menu. ----
+
+FAILED_COLOR = (255, 0, 0)
+WARNING_COLOR = (246, 185, 46)
+SWITCH_OFF_COLOR = (218, 218, 218)
+
+
+def status_badge(size, color, strokes, dots=()):
+    """A disc in `color` with white strokes (pairs of points) and dots, in units of its side."""
+    def coverage_and_mark(x, y):
+        u, v = x / size, y / size
+        disc = edge_coverage(size * (0.5 - math.hypot(u - 0.5, v - 0.5)))
+        inside = -1.0
+        for start, end in strokes:
+            inside = max(inside, 0.07 - capsule_distance(u, v, start, end))
+        for (cx, cy), radius in dots:
+            inside = max(inside, radius - math.hypot(u - cx, v - cy))
+        return disc, edge_coverage(inside * size)
+
+    pixels = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            disc, mark = coverage_and_mark(x + 0.5, y + 0.5)
+            if disc > 0:
+                shade = [round(c + (255 - c) * mark) for c in color]
+                offset = (y * size + x) * 4
+                pixels[offset:offset + 4] = bytes((*shade, round(255 * disc)))
+    return size, size, pixels
+
+
+def result_ring(size, color):
+    """A circle outline in `color` around the group icon."""
+    half = size / 2
+    return draw(size, size, lambda x, y: edge_coverage(
+        size * 0.03 - abs(math.hypot(x - half, y - half) - size * 0.45)), color)
+
+
+def chevron(width, height, color):
+    """A ">" pointing right, as wide and high as the image."""
+    thickness = width * 0.14
+    points = ((width * 0.25, height * 0.15), (width * 0.75, height * 0.5),
+              (width * 0.25, height * 0.85))
+    return draw(width, height, lambda x, y: edge_coverage(thickness - min(
+        capsule_distance(x, y, points[0], points[1]),
+        capsule_distance(x, y, points[1], points[2]))), color)
+
+
+def switcher(width, height, is_on):
+    """A capsule track with a white knob: green with the knob right when on, grey with it left
+    when off."""
+    track = PASSED_COLOR if is_on else SWITCH_OFF_COLOR
+    knob_x = width - height / 2 if is_on else height / 2
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            cx, cy = x + 0.5, y + 0.5
+            body = edge_coverage(height / 2 - capsule_distance(
+                cx, cy, (height / 2, height / 2), (width - height / 2, height / 2)))
+            if body <= 0:
+                continue
+            knob = edge_coverage(height * 0.4 - math.hypot(cx - knob_x, cy - height / 2))
+            shade = [round(c + (255 - c) * knob) for c in track]
+            offset = (y * width + x) * 4
+            pixels[offset:offset + 4] = bytes((*shade, round(255 * body)))
+    return width, height, pixels
+
+
+def radio_button(size, is_on):
+    """A ring, green with a dot when chosen, grey and empty otherwise."""
+    half = size / 2
+
+    def coverage(x, y):
+        distance = math.hypot(x - half, y - half)
+        ring = size * 0.05 - abs(distance - size * 0.42)
+        dot = size * 0.24 - distance if is_on else -1.0
+        return edge_coverage(max(ring, dot))
+
+    return draw(size, size, coverage, PASSED_COLOR if is_on else SWITCH_OFF_COLOR)
+
+
+IMAGES.update({
+    # A check tile's status badge, at the tile's top-right corner at the layout scale.
+    "images/icos/ico_check_failed.png":
+        lambda: status_badge(40, FAILED_COLOR, (((0.34, 0.34), (0.66, 0.66)),
+                                                ((0.66, 0.34), (0.34, 0.66)))),
+    "images/icos/ico_check_passed.png":
+        lambda: status_badge(40, PASSED_COLOR, (((0.28, 0.52), (0.44, 0.68)),
+                                                ((0.44, 0.68), (0.72, 0.34)))),
+    "images/icos/ico_check_warning.png":
+        lambda: status_badge(40, WARNING_COLOR, (((0.5, 0.24), (0.5, 0.56)),),
+                             dots=(((0.5, 0.74), 0.07),)),
+    # The result group's ring: 110 units round the group icon.
+    "images/icos/ico_result_round_failed.png": lambda: result_ring(110, FAILED_COLOR),
+    "images/icos/ico_result_round_passed.png": lambda: result_ring(110, PASSED_COLOR),
+    # The arrows that mark a result tile and a history row as openable.
+    "images/icos/ico_result_detail.png": lambda: chevron(24, 40, TEXT_COLOR),
+    "images/icos/ico_arrow_history.png": lambda: chevron(20, 34, SWITCH_OFF_COLOR),
+    # An option row's button, centred in its 123 x 82 tap area.
+    "images/btns/btn_switcher_on.png": lambda: switcher(100, 56, True),
+    "images/btns/btn_switcher_off.png": lambda: switcher(100, 56, False),
+    "images/btns/btn_optional_select_on.png": lambda: radio_button(50, True),
+    "images/btns/btn_optional_select_off.png": lambda: radio_button(50, False),
+})
+
+IMAGES.update({
+    # The result groups' icons, inside the 110-unit ring.
+    "images/icos/ico_result_screen.png": lambda: pictogram(
+        64, lines=[rectangle(0.14, 0.22, 0.86, 0.7), [(0.36, 0.82), (0.64, 0.82)]]),
+    "images/icos/ico_result_sound.png": lambda: pictogram(
+        64, lines=[SPEAKER, arc(0.52, 0.5, 0.18, 45, 135, 6), arc(0.52, 0.5, 0.3, 45, 135, 8)]),
+    "images/icos/ico_result_sensor.png": lambda: pictogram(
+        64, rings=[((0.5, 0.5), 0.32), ((0.5, 0.5), 0.14)], lines=[[(0.14, 0.5), (0.86, 0.5)]]),
+    "images/icos/ico_result_connect.png": lambda: pictogram(
+        64, lines=[arc(0.5, 0.78, 0.22, -45, 45, 8), arc(0.5, 0.78, 0.42, -45, 45, 10)],
+        dots=[((0.5, 0.76), 0.06)]),
+    "images/icos/ico_result_camera.png": lambda: pictogram(
+        64, lines=[CAMERA_BODY, CAMERA_TOP], rings=[((0.5, 0.55), 0.14)]),
+    "images/icos/ico_result_others.png": lambda: pictogram(
+        64, dots=[((0.26, 0.5), 0.08), ((0.5, 0.5), 0.08), ((0.74, 0.5), 0.08)]),
+    # The icons of the settings rows, 62 units from the row's left edge.
+    "images/icos/ico_setting_language.png": lambda: pictogram(
+        48, rings=[((0.5, 0.5), 0.34)],
+        lines=[[(0.16, 0.5), (0.84, 0.5)],
+               [(0.5 + 0.15 * math.sin(math.radians(a)), 0.5 - 0.34 * math.cos(math.radians(a)))
+                for a in range(0, 361, 24)]]),
+    "images/icos/ico_setting_sharing.png": lambda: pictogram(
+        48, lines=[[(0.7, 0.26), (0.3, 0.5), (0.7, 0.74)]],
+        dots=[((0.7, 0.26), 0.1), ((0.3, 0.5), 0.1), ((0.7, 0.74), 0.1)]),
+    "images/icos/ico_setting_rating.png": lambda: pictogram(
+        48, lines=[[(0.5 + r * math.sin(math.radians(36 * i)),
+                     0.54 - r * math.cos(math.radians(36 * i)))
+                    for i, r in zip(range(11), [0.36, 0.15] * 5 + [0.36])]]),
+    "images/icos/ico_setting_policy.png": lambda: pictogram(
+        48, lines=[[(0.5, 0.14), (0.8, 0.26), (0.74, 0.62), (0.5, 0.86), (0.26, 0.62),
+                    (0.2, 0.26), (0.5, 0.14)], [(0.38, 0.5), (0.47, 0.6), (0.64, 0.4)]]),
+    "images/icos/ico_setting_about.png": lambda: pictogram(
+        48, rings=[((0.5, 0.5), 0.34)], lines=[[(0.5, 0.46), (0.5, 0.68)]],
+        dots=[((0.5, 0.33), 0.05)]),
+    "images/icos/ico_setting_result_history.png": lambda: pictogram(
+        48, rings=[((0.5, 0.5), 0.34)], lines=[[(0.5, 0.28), (0.5, 0.5), (0.66, 0.6)]]),
+    "images/icos/ico_setting_device_info.png": lambda: pictogram(
+        48, lines=[PHONE, [(0.42, 0.36), (0.58, 0.36)], [(0.42, 0.5), (0.58, 0.5)]]),
+    "images/icos/ico_setting_shop_map.png": lambda: pictogram(
+        48, lines=[[(0.5, 0.86)] + arc(0.5, 0.38, 0.24, 220, 500, 16) + [(0.5, 0.86)]],
+        dots=[((0.5, 0.4), 0.07)]),
+})
+
+# ---- End of the row and item views and the settings menu. ----
+
+
+# ---- Spare widgets, hand hints and the policy popup. ----
+
+
+def shape_image(width, height, inside_at, fill, outline, outline_width):
+    """A shape whose signed distance inside its edge inside_at(x, y) gives, in pixels: `fill`
+    within, `outline` along the edge for outline_width pixels, anti-aliased both ways."""
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            inside = inside_at(x + 0.5, y + 0.5)
+            alpha = edge_coverage(inside)
+            if alpha <= 0:
+                continue
+            share = edge_coverage(inside - outline_width)
+            color = [round(o + (f - o) * share) for f, o in zip(fill, outline)]
+            offset = (y * width + x) * 4
+            pixels[offset:offset + 4] = bytes((*color, round(255 * alpha)))
+    return width, height, pixels
+
+
+def pointing_hand(fill, outline, mirrored=False):
+    """A hand pointing up whose fingertip is the image's centre, so that a hint placed at a
+    point touches it there: the upper half is clear."""
+    width, height = 100, 200
+    # Capsules as (start, end, radius), in pixels with rows running down.
+    capsules = [
+        ((50, 110), (50, 150), 10),   # the index finger
+        ((64, 146), (64, 160), 9),    # the folded fingers' knuckles
+        ((77, 150), (77, 164), 8),
+        ((88, 156), (88, 168), 7),
+        ((40, 172), (29, 157), 8),    # the thumb
+        ((57, 168), (57, 174), 22),   # the palm
+    ]
+
+    def inside(x, y):
+        if mirrored:
+            x = width - x
+        return max(radius - capsule_distance(x, y, start, end)
+                   for start, end, radius in capsules)
+
+    return shape_image(width, height, inside, fill, outline, 4)
+
+
+def ring(size, radius, thickness, color):
+    centre = size / 2
+    return draw(size, size, lambda x, y: edge_coverage(
+        thickness / 2 - abs(math.hypot(x - centre, y - centre) - radius)), color)
+
+
+def soft_disc(size, color, strength):
+    centre = size / 2
+    return draw(size, size, lambda x, y: strength * edge_coverage(
+        size * 0.45 - math.hypot(x - centre, y - centre)), color)
+
+
+def dotted_spinner_frame(size, color, frame):
+    """Twelve dots round an empty middle, wide enough for a short title; the dot at the head
+    is solid and those behind it fade, the head moving one dot clockwise per frame."""
+    centre = size / 2
+    orbit = size * 0.41
+    dot = size * 0.065
+    step = 2 * math.pi / SPINNER_FRAME_COUNT
+
+    def coverage(x, y):
+        angle = math.atan2(x - centre, centre - y) % (2 * math.pi)
+        spot = round(angle / step) % SPINNER_FRAME_COUNT
+        dot_x = centre + orbit * math.sin(spot * step)
+        dot_y = centre - orbit * math.cos(spot * step)
+        behind = (frame - 1 - spot) % SPINNER_FRAME_COUNT
+        return (edge_coverage(dot - math.hypot(x - dot_x, y - dot_y)) *
+                (1.0 - 0.8 * behind / SPINNER_FRAME_COUNT))
+
+    return draw(size, size, coverage, color)
+
+
+def cancel_mark(size):
+    """A round button in the text colour with a white cross."""
+    centre = size / 2
+    arm = size * 0.2
+    strokes = (((centre - arm, centre - arm), (centre + arm, centre + arm)),
+               ((centre - arm, centre + arm), (centre + arm, centre - arm)))
+
+    def inside(x, y):
+        return size * 0.46 - math.hypot(x - centre, y - centre)
+
+    width, height, pixels = shape_image(size, size, inside, TEXT_COLOR, TEXT_COLOR, 0)
+    for y in range(size):
+        for x in range(size):
+            cross = edge_coverage(size * 0.05 - min(
+                capsule_distance(x + 0.5, y + 0.5, start, end) for start, end in strokes))
+            if cross > 0:
+                offset = (y * size + x) * 4
+                color = [round(p + (255 - p) * cross) for p in TEXT_COLOR]
+                pixels[offset:offset + 3] = bytes(color)
+    return width, height, pixels
+
+
+HAND_OUTLINE = (60, 58, 56)
+
+IMAGES.update({
+    # Scaled to whatever area asks for it; the tap-outs and the text entry's tap area.
+    "images/imgs/img_pixel_transparent.png": transparent_pixel,
+    # The loading spinner: a 220-unit box at opacity 153 and a white wheel 160 units wide,
+    # both at the layout scale, with the title's 105 units inside the wheel.
+    "images/imgs/ZyLoadingIndicator/transparentPixel.png": transparent_pixel,
+    "images/imgs/ZyLoadingIndicator/zyloadingindicatorBg.png":
+        lambda: rounded_square(220, 28, TEXT_COLOR),
+    **{f"images/imgs/ZyLoadingIndicator/zyloadingindicator{frame:02d}.png":
+       (lambda frame=frame: dotted_spinner_frame(160, WHITE, frame))
+       for frame in range(1, SPINNER_FRAME_COUNT + 1)},
+    # Hands at the layout scale, fingertip at the centre; rings grow up to five times.
+    "images/imgs/HandAnimation/hand.png": lambda: pointing_hand(WHITE, HAND_OUTLINE),
+    "images/imgs/HandAnimation/hand2.png": lambda: pointing_hand(PASSED_COLOR, WHITE),
+    "images/imgs/HandAnimation/hand3.png": lambda: pointing_hand(WHITE, HAND_OUTLINE, True),
+    "images/imgs/HandAnimation/hand4.png": lambda: pointing_hand(HAND_OUTLINE, WHITE),
+    "images/imgs/HandAnimation/bound.png": lambda: ring(60, 26, 5, TEXT_COLOR),
+    "images/imgs/HandAnimation/bound2.png": lambda: soft_disc(60, TEXT_COLOR, 0.6),
+    # The policy box in its own 508 x 1000 units: the close mark in its top-right corner
+    # and the loading ring in the middle of the page area.
+    "images/imgs/PolicyPopup/policypopupBg.png": lambda: shape_image(
+        508, 1000, lambda x, y: 24 - math.hypot(max(abs(x - 254) - 230, 0.0),
+                                                max(abs(y - 500) - 476, 0.0)),
+        WHITE, WHITE, 0),
+    "images/imgs/PolicyPopup/policypopupCancel.png": lambda: cancel_mark(56),
+    "images/imgs/PolicyPopup/policypopupLoading.png": lambda: ring(100, 42, 10, TEXT_COLOR),
+})
+
+# ---- End of the spare widgets, hand hints and the policy popup. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -1,0 +1,365 @@
+#include "widgets/PolicyPopup.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/BaseViewController.h"
+#include "native/NativeUtils.h"
+#include "native/SoundUtils.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/Text.h"
+#include "widgets/ZyButton.h"
+#include "widgets/ZyLabel.h"
+
+namespace {
+
+constexpr const char* BACKGROUND_IMAGE = "images/imgs/PolicyPopup/policypopupBg.png";
+constexpr const char* CANCEL_IMAGE = "images/imgs/PolicyPopup/policypopupCancel.png";
+constexpr const char* LOADING_IMAGE = "images/imgs/PolicyPopup/policypopupLoading.png";
+constexpr const char* TAP_OUT_IMAGE = "images/imgs/img_pixel_transparent.png";
+constexpr const char* MESSAGE_FONT_FILE = "fonts/MyriadPro-Regular.ttf";
+
+constexpr int SCREEN_Z_ORDER = 2;
+constexpr int TAP_OUT_Z_ORDER = 0;
+constexpr int BACKGROUND_Z_ORDER = 1;
+
+constexpr float DESIGN_WIDTH = 640;
+constexpr float DESIGN_HEIGHT = 1136;
+constexpr engine::Color4B DIM_COLOR{0, 0, 0, 127};
+constexpr engine::Color4B TITLE_COLOR{0, 0, 0, 255};
+constexpr engine::Color4B MESSAGE_COLOR{81, 78, 75, 255};
+
+// Inside the background image, in its own units from its lower-left corner; W x H is the
+// image's size.
+// Top band: the title and the close button, measured down from the top edge.
+constexpr float TITLE_FONT_SIZE = 30;
+constexpr float TITLE_HEIGHT = 60;
+constexpr float TITLE_TOP_OFFSET = 53;
+constexpr float CLOSE_SIZE = 93;
+constexpr float CLOSE_LEFT = 414.5f;
+constexpr float CLOSE_TOP_OFFSET = 96.5f;
+// Content band: the message list (its width W less both margins) and, in the same place,
+// the page with its loading ring.
+constexpr float SIDE_MARGINS = 108;
+constexpr float LIST_LEFT = 54;
+constexpr float LIST_HEIGHT = 799;
+constexpr float LIST_TOP_OFFSET = 139;
+constexpr float MESSAGE_FONT_SIZE = 24;
+constexpr engine::Size WEB_VIEW_SIZE{400, 800};
+constexpr engine::Vec2 PAGE_CENTRE{254, 466};
+
+// The ring fills by one percent every 0.05 s, so in 5 s.
+constexpr int LOADING_STEPS = 100;
+constexpr float LOADING_STEP_SECONDS = 0.05f;
+constexpr float FULL_PERCENTAGE = 100;
+// The finished page shows this long after the ring filled.
+constexpr float REVEAL_DELAY_SECONDS = 0.2f;
+
+// An http or https link with something after the scheme, whose case does not matter. A link
+// with blanks or control characters is none.
+bool isWebLink(std::string_view link) {
+    if (std::any_of(link.begin(), link.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte <= ' ' || byte == 0x7f;
+        })) {
+        return false;
+    }
+    constexpr std::string_view SEPARATOR = "://";
+    const size_t schemeEnd = link.find(SEPARATOR);
+    if (schemeEnd == std::string_view::npos || schemeEnd + SEPARATOR.size() == link.size()) {
+        return false;
+    }
+    std::string scheme(link.substr(0, schemeEnd));
+    for (char& c : scheme) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return scheme == "http" || scheme == "https";
+}
+
+engine::Node* currentScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<BaseViewController*>(
+                       scene->getChildByTag(BaseViewController::SCREEN_TAG))
+                 : nullptr;
+}
+
+}  // namespace
+
+PolicyPopup* PolicyPopup::getInstance() {
+    if (!_instance) {
+        _instance = engine::createNode<PolicyPopup>();
+    }
+    return _instance;
+}
+
+void PolicyPopup::addToParent(engine::Node* parent, int z) {
+    attachTo(parent, z);
+}
+
+void PolicyPopup::show(const std::string& title, const std::string& message, bool leftAligned) {
+    PolicyPopup* popup = attachToCurrentScreen();
+    if (!popup) {
+        return;
+    }
+    popup->setShowing(true);
+    popup->setTitle(title);
+    popup->setMessage(message, leftAligned);
+}
+
+void PolicyPopup::showWithLink(const std::string& title, const std::string& link) {
+    PolicyPopup* popup = attachToCurrentScreen();
+    if (!popup) {
+        return;
+    }
+    popup->setShowing(true);
+    popup->setTitle(title);
+    popup->setLink(link);
+}
+
+bool PolicyPopup::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    const engine::Size visibleSize = NativeUtils::getVisibleSize(nullptr, false);
+    const float bannerHeight = NativeUtils::getBannerHeight(nullptr);
+    const float scale =
+        std::min(visibleSize.width / DESIGN_WIDTH, visibleSize.height / DESIGN_HEIGHT);
+    const engine::Vec2 middle(visibleSize.width / 2, visibleSize.height / 2);
+
+    dimLayer = engine::LayerColor::create(DIM_COLOR, visibleSize.width, visibleSize.height);
+    tapOutButton = engine::ui::Button::create(TAP_OUT_IMAGE);
+    backgroundSprite = engine::Sprite::create(BACKGROUND_IMAGE);
+    closeButton = ZyButton::create({CLOSE_SIZE, CLOSE_SIZE});
+    engine::Sprite* cancelSprite = engine::Sprite::create(CANCEL_IMAGE);
+    webView = engine::ui::WebView::create();
+    engine::Sprite* loadingSprite = engine::Sprite::create(LOADING_IMAGE);
+    loadingRing = engine::ProgressTimer::create(loadingSprite);
+    if (!dimLayer || !tapOutButton || !backgroundSprite || !closeButton || !cancelSprite ||
+        !webView || !loadingRing) {
+        return false;
+    }
+    dimLayer->setPosition(0, bannerHeight);
+    addChild(dimLayer);
+
+    // It only keeps taps outside the box from the screen beneath.
+    const engine::Size pixelSize = tapOutButton->getContentSize();
+    tapOutButton->setScale(visibleSize.width / pixelSize.width,
+                           visibleSize.height / pixelSize.height);
+    tapOutButton->setPosition(middle);
+    dimLayer->addChild(tapOutButton, TAP_OUT_Z_ORDER);
+
+    backgroundSprite->setScale(scale);
+    backgroundSprite->setPosition(middle);
+    dimLayer->addChild(backgroundSprite, BACKGROUND_Z_ORDER);
+    const engine::Size box = backgroundSprite->getContentSize();
+
+    closeButton->setPosition(CLOSE_LEFT, box.height - CLOSE_TOP_OFFSET);
+    closeButton->callbackTap = [this] { tapCancel(); };
+    cancelSprite->setPosition(CLOSE_SIZE / 2, CLOSE_SIZE / 2);
+    closeButton->addChild(cancelSprite);
+    backgroundSprite->addChild(closeButton);
+
+    webView->setContentSize(WEB_VIEW_SIZE);
+    webView->setPosition(PAGE_CENTRE);
+    webView->setOnDidFinishLoading(
+        [](engine::ui::WebView* sender, const std::string&) { onPageFinished(sender); });
+    backgroundSprite->addChild(webView);
+
+    loadingRing->setType(engine::ProgressTimer::Type::RADIAL);
+    loadingRing->setReverseDirection(true);
+    loadingRing->setPercentage(0);
+    loadingRing->setPosition(PAGE_CENTRE);
+    loadingRing->setVisible(false);
+    backgroundSprite->addChild(loadingRing);
+
+    setVisible(false);
+    return true;
+}
+
+PolicyPopup::~PolicyPopup() {
+    // A singleton that was never attached dies with the frame that made it.
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+void PolicyPopup::onEnter() {
+    Node::onEnter();
+    isFirstEnter = false;
+}
+
+void PolicyPopup::onExit() {
+    Node::onExit();
+    detachAndForget();
+}
+
+void PolicyPopup::releaseAll() {
+    callbackDismiss = nullptr;
+    // Last: detaching may free this popup.
+    if (_instance) {
+        _instance->detachAndForget();
+    }
+}
+
+void PolicyPopup::setTitle(const std::string& title) {
+    if (titleLabel) {
+        titleLabel->removeFromParent();
+    }
+    const engine::Size box = backgroundSprite->getContentSize();
+    titleLabel = ZyLabel::create(title, ZyLabel::FONT_TYPE_BOLD, TITLE_FONT_SIZE,
+                                 {box.width - SIDE_MARGINS, TITLE_HEIGHT},
+                                 engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    if (!titleLabel) {
+        return;
+    }
+    titleLabel->setTextColor(TITLE_COLOR);
+    titleLabel->enableWrap(false);
+    titleLabel->setOverflow(engine::LabelOverflow::SHRINK);
+    titleLabel->setPosition(box.width / 2, box.height - TITLE_TOP_OFFSET);
+    backgroundSprite->addChild(titleLabel);
+}
+
+void PolicyPopup::setMessage(const std::string& message, bool leftAligned) {
+    unschedule(engine::timerSelector(&PolicyPopup::revealPage));
+    isPageAwaited = false;
+    webView->setVisible(false);
+    // The ring of an earlier page would otherwise turn over the message.
+    loadingRing->stopAllActions();
+    loadingRing->setVisible(false);
+    if (messageList) {
+        messageList->removeFromParent();
+    }
+    const engine::Size box = backgroundSprite->getContentSize();
+    const float listWidth = box.width - SIDE_MARGINS;
+    messageList = engine::ui::ListView::create({listWidth, LIST_HEIGHT});
+    if (!messageList) {
+        return;
+    }
+    messageList->setPosition(LIST_LEFT, box.height - LIST_TOP_OFFSET - LIST_HEIGHT);
+    backgroundSprite->addChild(messageList);
+
+    // The list scrolls over this item's height; the label drawn on the list is the text.
+    if (engine::ui::Text* item =
+            engine::ui::Text::create(message, MESSAGE_FONT_FILE, MESSAGE_FONT_SIZE)) {
+        item->setTextAreaSize({listWidth, 0});
+        messageList->pushBackCustomItem(item);
+    }
+    engine::Label* label =
+        ZyLabel::create(message, ZyLabel::FONT_TYPE_REGULAR, MESSAGE_FONT_SIZE, {listWidth, 0},
+                        leftAligned ? engine::TextHAlignment::LEFT : engine::TextHAlignment::CENTER,
+                        engine::TextVAlignment::TOP);
+    if (!label) {
+        return;
+    }
+    label->setTextColor(MESSAGE_COLOR);
+    // Both alignments start at the top of the content, which is the list's top edge for a
+    // short message and the message's own height for a long one.
+    const float top = std::max(LIST_HEIGHT, label->getContentSize().height);
+    if (leftAligned) {
+        label->setAnchorPoint({0, 1});
+        label->setPosition(0, top);
+    } else {
+        label->setAnchorPoint({0.5f, 1});
+        label->setPosition(listWidth / 2, top);
+    }
+    messageList->addChild(label);
+}
+
+void PolicyPopup::setLink(const std::string& link) {
+    unschedule(engine::timerSelector(&PolicyPopup::revealPage));
+    if (messageList) {
+        messageList->setVisible(false);
+    }
+    webView->setVisible(false);
+    loadingRing->setVisible(true);
+    loadingRing->stopAllActions();
+    if (!isWebLink(link)) {
+        isPageAwaited = false;
+        loadingRing->setPercentage(FULL_PERCENTAGE);
+        return;
+    }
+    webView->loadURL(link, true);
+    isPageAwaited = true;
+    loadingRing->setPercentage(0);
+    loadingRing->runAction(engine::Repeat::create(
+        engine::Sequence::create(engine::DelayTime::create(LOADING_STEP_SECONDS),
+                                 engine::CallFunc::create([ring = loadingRing] {
+                                     ring->setPercentage(
+                                         std::min(FULL_PERCENTAGE, ring->getPercentage() + 1));
+                                 })),
+        LOADING_STEPS));
+}
+
+void PolicyPopup::setShowing(bool on) {
+    isShowing = on;
+    setVisible(on);
+    webView->setVisible(on);
+}
+
+void PolicyPopup::tapCancel() {
+    SoundUtils::playClick();
+    setShowing(false);
+    // A copy: the callback may show the box again and assign another one.
+    const std::function<void()> callback = callbackDismiss;
+    if (callback) {
+        callback();
+    }
+}
+
+PolicyPopup* PolicyPopup::attachToCurrentScreen() {
+    return attachTo(currentScreen(), SCREEN_Z_ORDER);
+}
+
+PolicyPopup* PolicyPopup::attachTo(engine::Node* parent, int z) {
+    if (!parent) {
+        return nullptr;
+    }
+    if (_instance && _instance->attachedParent == parent && _instance->getParent() == parent) {
+        return _instance;
+    }
+    if (_instance) {
+        _instance->detachAndForget();
+    }
+    PolicyPopup* made = engine::createNode<PolicyPopup>();
+    if (!made) {
+        return nullptr;
+    }
+    _instance = made;
+    made->attachedParent = parent;
+    parent->addChild(made, z);
+    return made;
+}
+
+void PolicyPopup::onPageFinished(engine::ui::WebView* sender) {
+    PolicyPopup* popup = _instance;
+    // A late page of a box that was closed, forgotten or given a message changes nothing.
+    if (!popup || popup->webView != sender || !popup->isShowing || !popup->isPageAwaited) {
+        return;
+    }
+    popup->isPageAwaited = false;
+    popup->loadingRing->stopAllActions();
+    popup->loadingRing->setPercentage(FULL_PERCENTAGE);
+    popup->webView->stopAllActions();
+    popup->scheduleOnce(engine::timerSelector(&PolicyPopup::revealPage), REVEAL_DELAY_SECONDS);
+}
+
+void PolicyPopup::revealPage(float /*dt*/) {
+    if (isShowing) {
+        loadingRing->setVisible(false);
+        webView->setVisible(true);
+    }
+}
+
+void PolicyPopup::detachAndForget() {
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+    attachedParent = nullptr;
+    callbackDismiss = nullptr;
+    // Safe inside the parent's own exit step; the removal also stops every timer and action.
+    removeFromParent();
+}

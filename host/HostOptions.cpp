@@ -37,6 +37,8 @@ std::optional<HostOptions> readHostOptions(std::span<char* const> arguments) {
             options.historyFolder = value;
         } else if (option == "--assets") {
             options.assetsFolder = value;
+        } else if (option == "--pictures") {
+            options.picturesFolder = value;
         } else if (option == "--seconds") {
             const std::optional<float> seconds = readSeconds(value);
             if (!seconds) {

@@ -4,6 +4,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +20,9 @@
 #include "DeviceWiring.h"
 #include "HostOptions.h"
 #include "core/AppEntry.h"
-#include "host/commands/ListChecksCommand.h"
 #include "core/ApplicationDelegate.h"
 #include "core/BaseViewController.h"
+#include "host/commands/ListChecksCommand.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/Application.h"
@@ -29,6 +30,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneRenderer.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/HttpClient.h"
 #include "platform/java/JavaSide.h"
@@ -103,9 +105,26 @@ BaseViewController* getCurrentScreen() {
                  : nullptr;
 }
 
+// A picture of the frame just drawn, as "NNN-Screen.png" in the folder.
+void savePicture(engine::SceneRenderer& renderer, const std::string& folder, int number,
+                 const std::string& screenName) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%03d-", number);
+    std::string fileName = prefix + screenName + ".png";
+    std::replace_if(
+        fileName.begin(), fileName.end(), [](char c) { return c == '/' || c == ':'; }, '_');
+    const std::string path = (std::filesystem::path(folder) / fileName).string();
+    if (renderer.saveFrame(path)) {
+        std::printf("          picture %s\n", path.c_str());
+    } else {
+        std::fprintf(stderr, "selftest-host: cannot save the picture %s\n", path.c_str());
+    }
+}
+
 // Steps frames of the director's interval until the engine time has passed or the app ended,
-// and prints each screen as it appears. Returns how many screens it saw.
-int runFrames(float seconds) {
+// and prints each screen as it appears, with a picture of it when a renderer is given. Returns
+// how many screens it saw.
+int runFrames(float seconds, engine::SceneRenderer* renderer, const std::string& picturesFolder) {
     engine::Director* director = engine::Director::getInstance();
     // Held, so that a screen that went away cannot be taken for a new one at its address.
     engine::RefPtr<BaseViewController> shownScreen;
@@ -117,8 +136,11 @@ int runFrames(float seconds) {
         if (screen && screen != shownScreen.get()) {
             shownScreen = screen;
             ++screensShown;
-            std::printf("%8.2f s  screen %s\n", director->getTotalTime(),
-                        getScreenName(*screen).c_str());
+            const std::string name = getScreenName(*screen);
+            std::printf("%8.2f s  screen %s\n", director->getTotalTime(), name.c_str());
+            if (renderer) {
+                savePicture(*renderer, picturesFolder, screensShown, name);
+            }
         }
     }
     return screensShown;
@@ -176,6 +198,20 @@ int main(int argc, char** argv) {
     }
     http::setHttpClient(httpClient.get());
 
+    // Attached before launching, so that labels measure as they draw.
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    if (!options->picturesFolder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options->picturesFolder, error);
+        renderer = engine::SceneRenderer::create();
+        if (error || !renderer) {
+            std::fprintf(stderr, "selftest-host: cannot draw pictures into %s\n",
+                         options->picturesFolder.c_str());
+            return 1;
+        }
+        renderer->attach();
+    }
+
     // The splash and main screens register here once they exist; until then no first screen
     // does.
     ApplicationDelegate::registerFirstScenes(nullptr, nullptr);
@@ -192,7 +228,7 @@ int main(int argc, char** argv) {
         "on the simulated phone \"%s\".\n",
         profile->deviceName.c_str());
 
-    const int screensShown = runFrames(options->seconds);
+    const int screensShown = runFrames(options->seconds, renderer.get(), options->picturesFolder);
     if (screensShown == 0) {
         std::printf(
             "selftest-host: no first screen exists yet (neither the splash screen nor the "

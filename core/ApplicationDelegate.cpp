@@ -34,20 +34,11 @@ constexpr float FULL_TURN_DEGREES = 360;
 constexpr int MOTION_KIND = 1;
 constexpr int ACCELEROMETER_KIND = 2;
 
-// The running scene's child with tag 1, or null when there is no such screen.
-BaseViewController* getCurrentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    return dynamic_cast<BaseViewController*>(scene->getChildByTag(BaseViewController::SCREEN_TAG));
-}
-
 // Calls the current screen's handler; the screen is kept alive for the length of the call, so a
 // handler that takes its screen off the scene graph cannot free it under itself.
 template <typename... Parameters, typename... Arguments>
 void forwardToScreen(void (BaseViewController::*handler)(Parameters...), Arguments&&... arguments) {
-    const engine::RefPtr<BaseViewController> screen = getCurrentScreen();
+    const engine::RefPtr<BaseViewController> screen = BaseViewController::getCurrentScreen();
     if (screen) {
         (screen.get()->*handler)(std::forward<Arguments>(arguments)...);
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/DataManager.h"
+#include "core/DesignLayout.h"
 #include "core/DeviceCheckObject.h"
 #include "core/SettingManager.h"
 #include "native/NativeUtils.h"
@@ -13,10 +14,6 @@
 #include "widgets/ZyLabel.h"
 
 namespace {
-
-// The design frame, in design units.
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1136;
 
 // Background: two copies of the image side by side, the left one in front.
 constexpr const char* BACKGROUND_IMAGE = "images/imgs/img_bg_main.png";
@@ -103,18 +100,14 @@ bool BaseViewController::init(DeviceCheckObject* shownCheck, bool fullScreen) {
     isFirstEnter = true;
     isFullScreen = fullScreen;
 
-    engine::Size visibleSize = engine::Director::getInstance()->getVisibleSize();
-    float bannerHeight = 0;
-    float portIndexHeight = 0;
-    if (!isFullScreen) {
-        visibleSize = NativeUtils::getVisibleSize(check, false);
-        bannerHeight = NativeUtils::getBannerHeight(check);
-        portIndexHeight = NativeUtils::getPortIndexHeight(check);
-    }
-    const float width = visibleSize.width;
-    const float height = visibleSize.height;
-    designScale = engine::Size(width / DESIGN_WIDTH, height / DESIGN_HEIGHT);
-    const float scale = std::min(designScale.width, designScale.height);
+    const DesignLayout layout = measureDesignLayout(
+        check, isFullScreen ? LayoutArea::FULL_SCREEN : LayoutArea::ABOVE_BANNER);
+    const float bannerHeight = layout.bannerHeight;
+    const float portIndexHeight = isFullScreen ? 0 : NativeUtils::getPortIndexHeight(check);
+    const float width = layout.visibleSize.width;
+    const float height = layout.visibleSize.height;
+    designScale = layout.designScale;
+    const float scale = layout.scale;
     const float backgroundScale = std::max(designScale.width, designScale.height);
     const auto scaled = [scale](float designUnits) { return designUnits * scale; };
     // The design frame's margins inside the visible area, which it is centred in.
@@ -276,6 +269,11 @@ void BaseViewController::tapTopClose() {
         check->isClosed = true;
     }
     failChecking();
+}
+
+BaseViewController* BaseViewController::getCurrentScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<BaseViewController*>(scene->getChildByTag(SCREEN_TAG)) : nullptr;
 }
 
 void BaseViewController::registerDeviceInfoScene(SceneFactory factory) {

@@ -135,6 +135,9 @@ public:
 
     // The tag of the screen in its scene, by which the delegate finds the current screen.
     static constexpr int SCREEN_TAG = 1;
+    // The running scene's child with SCREEN_TAG; null when no scene runs or that child is no
+    // screen.
+    static BaseViewController* getCurrentScreen();
 
     // The screen's state, read and written directly by the screens.
     // True from init until the first enter has run the first-time view steps.

@@ -29,7 +29,6 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/RefPtr.h"
-#include "platform/engine/Scene.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/HttpClient.h"
@@ -98,13 +97,6 @@ std::string getScreenName(const BaseViewController& screen) {
     return name;
 }
 
-BaseViewController* getCurrentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<BaseViewController*>(
-                       scene->getChildByTag(BaseViewController::SCREEN_TAG))
-                 : nullptr;
-}
-
 // A picture of the frame just drawn, as "NNN-Screen.png" in the folder.
 void savePicture(engine::SceneRenderer& renderer, const std::string& folder, int number,
                  const std::string& screenName) {
@@ -132,7 +124,7 @@ int runFrames(float seconds, engine::SceneRenderer* renderer, const std::string&
     const double end = director->getTotalTime() + seconds;
     while (director->getTotalTime() < end && !director->isEnded() && director->isAnimating()) {
         director->step(director->getAnimationInterval());
-        BaseViewController* screen = getCurrentScreen();
+        BaseViewController* screen = BaseViewController::getCurrentScreen();
         if (screen && screen != shownScreen.get()) {
             shownScreen = screen;
             ++screensShown;

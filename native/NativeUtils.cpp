@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/SettingManager.h"
+#include "native/WebLink.h"
 #include "platform/java/JavaSide.h"
 
 namespace {
@@ -580,7 +581,9 @@ void NativeUtils::removeFileFromFolder(const std::string& folder, const std::str
 // Sharing, links and notifications.
 
 void NativeUtils::openWebBrowser(const std::string& url) {
-    callVoid("openWebBrowser", TEXT_TO_VOID, url);
+    if (isWebLink(url)) {
+        callVoid("openWebBrowser", TEXT_TO_VOID, url);
+    }
 }
 
 void NativeUtils::rateURL(const std::string& url) {

@@ -190,6 +190,7 @@ public:
     static void removeFileFromFolder(const std::string& folder, const std::string& name);
 
     // Sharing, links and notifications. The floats of the share operations are not passed on.
+    // openWebBrowser opens only http and https links and drops any other.
     static void openWebBrowser(const std::string& url);
     static void rateURL(const std::string& url);
     static void shareURL(const std::string& url, float x, float y);
@@ -217,6 +218,8 @@ public:
 
     // The app and the engine.
     static void exitApp();
+    // Opens the link in the browser through the engine's application; a link that is not http
+    // or https, like a call without an application, does nothing.
     static void openURL(const std::string& url);
 
     // Usable screen size: the engine's visible size, less the whole part of the banner strip

@@ -10,6 +10,7 @@
 #include "core/DeviceCheckObject.h"
 #include "core/SettingManager.h"
 #include "native/NativeUtils.h"
+#include "native/WebLink.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ClippingNode.h"
 #include "platform/engine/Director.h"
@@ -115,6 +116,9 @@ void NativeUtils::exitApp() {
 }
 
 void NativeUtils::openURL(const std::string& url) {
+    if (!isWebLink(url)) {
+        return;
+    }
     if (engine::Application* application = engine::Application::getInstance()) {
         application->openURL(url);
     }

@@ -1,14 +1,10 @@
 #include "widgets/AutoTestPopup.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "core/BaseViewController.h"
-#include "native/NativeUtils.h"
+#include "core/DesignLayout.h"
 #include "native/SoundUtils.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/Scene.h"
 #include "widgets/DeviceCheckItemView.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
@@ -18,8 +14,6 @@ constexpr const char* BACKGROUND_IMAGE = "images/imgs/img_bg_auto_test_popup.png
 constexpr const char* FAIL_IMAGE = "images/icos/ico_check_failed.png";
 constexpr const char* PASS_IMAGE = "images/icos/ico_check_passed.png";
 
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1136;
 // On the current screen, above its content.
 constexpr int SCREEN_Z_ORDER = 3;
 constexpr int DIM_LAYER_Z_ORDER = 0;
@@ -46,26 +40,6 @@ constexpr engine::Size CENTRED_MESSAGE_BOX{544, 180};
 constexpr float LEFT_MESSAGE_X = 58;
 constexpr float LEFT_MESSAGE_WIDTH = 484;
 
-// The visible area above the banner strip, where the popup dims the screen.
-struct ScreenGeometry {
-    engine::Size visible;
-    float bannerHeight = 0;
-    float scale = 1;
-    float verticalScale = 1;
-};
-
-ScreenGeometry measureScreen() {
-    const engine::Size visible = NativeUtils::getVisibleSize(nullptr, false);
-    return {visible, NativeUtils::getBannerHeight(nullptr),
-            std::min(visible.width / DESIGN_WIDTH, visible.height / DESIGN_HEIGHT),
-            visible.height / DESIGN_HEIGHT};
-}
-
-engine::Node* currentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? scene->getChildByTag(BaseViewController::SCREEN_TAG) : nullptr;
-}
-
 engine::TimerSelector countdownSelector() {
     return engine::timerSelector(&AutoTestPopup::updateCountdownTimer);
 }
@@ -80,18 +54,7 @@ AutoTestPopup* AutoTestPopup::getInstance() {
 }
 
 void AutoTestPopup::addToParent(engine::Node* parent, int z) {
-    if (!parent || (_instance && _instance->getParent() == parent)) {
-        return;
-    }
-    if (_instance) {
-        // Forgotten before it is taken off, so its leaving finds it no longer the singleton.
-        const engine::RefPtr<AutoTestPopup> old = std::move(_instance);
-        old->removeFromParent();
-    }
-    _instance = engine::createNode<AutoTestPopup>();
-    if (_instance) {
-        parent->addChild(_instance.get(), z);
-    }
+    placeSingleton(_instance, parent, z);
 }
 
 void AutoTestPopup::show(DeviceCheckObject* check, const std::string& message, bool leftAligned) {
@@ -116,7 +79,7 @@ void AutoTestPopup::hide() {
 
 void AutoTestPopup::showForm(Form form, DeviceCheckObject* check, const std::string& message,
                              bool leftAligned) {
-    engine::Node* screen = currentScreen();
+    BaseViewController* screen = BaseViewController::getCurrentScreen();
     if (!screen) {
         return;
     }
@@ -130,8 +93,10 @@ bool AutoTestPopup::init() {
     if (!Node::init()) {
         return false;
     }
-    const ScreenGeometry screen = measureScreen();
-    dimLayer = engine::LayerColor::create(DIM_COLOR, screen.visible.width, screen.visible.height);
+    // The popup dims the visible area above the banner strip.
+    const DesignLayout screen = measureDesignLayout();
+    dimLayer =
+        engine::LayerColor::create(DIM_COLOR, screen.visibleSize.width, screen.visibleSize.height);
     tapOutButton = engine::ui::Button::create(TAP_OUT_IMAGE);
     backgroundSprite = engine::Sprite::create(BACKGROUND_IMAGE);
     checkItemView = DeviceCheckItemView::create(TILE_SIZE, TILE_SCALE);
@@ -141,26 +106,20 @@ bool AutoTestPopup::init() {
         !passButton) {
         return false;
     }
-    const auto onTouched = [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        onButtonTouched(sender, type);
-    };
 
     dimLayer->setOpacity(DIM_OPACITY);
     dimLayer->setPosition(0, screen.bannerHeight);
     addChild(dimLayer, DIM_LAYER_Z_ORDER);
 
     // The tap-out area covers the box too, so the modal forms swallow every other tap.
-    const engine::Size pixel = tapOutButton->getContentSize();
-    tapOutButton->setScale(screen.visible.width / pixel.width,
-                           screen.visible.height / pixel.height);
-    tapOutButton->setPosition(screen.visible.width / 2, screen.visible.height / 2);
-    tapOutButton->addTouchEventListener(onTouched);
+    stretchOver(tapOutButton, engine::Rect(engine::Vec2(), screen.visibleSize));
+    wireTap(tapOutButton, [this] { tapDismiss(); });
     dimLayer->addChild(tapOutButton, TAP_OUT_Z_ORDER);
 
     backgroundSprite->setScale(screen.scale);
     backgroundSprite->setPosition(
-        screen.visible.width / 2,
-        screen.visible.height - BOX_CENTRE_FROM_TOP * screen.verticalScale);
+        screen.visibleSize.width / 2,
+        screen.visibleSize.height - BOX_CENTRE_FROM_TOP * screen.designScale.height);
     dimLayer->addChild(backgroundSprite, BACKGROUND_Z_ORDER);
 
     // The box's children sit in its image units, so the layout scale applies to them too.
@@ -170,12 +129,12 @@ bool AutoTestPopup::init() {
 
     failButton->setScale(BUTTON_SCALE);
     failButton->setPosition(FAIL_X, box.height - BUTTON_FROM_TOP);
-    failButton->addTouchEventListener(onTouched);
+    wireTap(failButton, [this] { tapCancel(); });
     backgroundSprite->addChild(failButton);
 
     passButton->setScale(BUTTON_SCALE);
     passButton->setPosition(PASS_X, box.height - BUTTON_FROM_TOP);
-    passButton->addTouchEventListener(onTouched);
+    wireTap(passButton, [this] { tapOk(); });
     backgroundSprite->addChild(passButton);
 
     setVisible(false);
@@ -278,15 +237,11 @@ void AutoTestPopup::present(Form form, DeviceCheckObject* newCheck, const std::s
     isModal = form != Form::NO_BUTTONS;
     setShowing(true);
 
-    failButton->setVisible(isModal);
-    passButton->setVisible(form == Form::PASS_AND_FAIL);
-    const float buttonY = failButton->getPositionY();
-    if (form == Form::PASS_AND_FAIL) {
-        failButton->setPosition(FAIL_X, buttonY);
-        passButton->setPosition(PASS_X, buttonY);
-    } else if (form == Form::FAIL_ONLY) {
-        failButton->setPosition(backgroundSprite->getContentSize().width / 2, buttonY);
-    }
+    const AnswerButtons shown = form == Form::PASS_AND_FAIL ? AnswerButtons::BOTH
+                                : isModal                   ? AnswerButtons::FIRST
+                                                            : AnswerButtons::NONE;
+    placeAnswerButtons(shown, failButton, FAIL_X, passButton, PASS_X,
+                       backgroundSprite->getContentSize().width);
 
     setDeviceCheckObject(newCheck);
     setMessage(message, leftAligned);
@@ -309,25 +264,8 @@ void AutoTestPopup::showSecondsLeft() {
 
 void AutoTestPopup::answer(const std::function<void()>& callback) {
     SoundUtils::playClick();
+    setShowing(false);
     // The callback may show the popup on another screen, which forgets this one and empties
     // its callbacks while the copy runs.
-    const engine::RefPtr<AutoTestPopup> keep(this);
-    const std::function<void()> call = callback;
-    setShowing(false);
-    if (call) {
-        call();
-    }
-}
-
-void AutoTestPopup::onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type != engine::ui::Widget::TouchEventType::ENDED) {
-        return;
-    }
-    if (sender == tapOutButton) {
-        tapDismiss();
-    } else if (sender == failButton) {
-        tapCancel();
-    } else if (sender == passButton) {
-        tapOk();
-    }
+    callHolding(this, callback);
 }

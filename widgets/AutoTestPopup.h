@@ -78,7 +78,6 @@ private:
     void setShowing(bool showing);
     void showSecondsLeft();
     void answer(const std::function<void()>& callback);
-    void onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     bool isModal = false;
     // Held, because the main screen rebuilds its check list for every test while the tile

@@ -1,14 +1,12 @@
 #include "widgets/HandAnimation.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/BaseViewController.h"
-#include "native/NativeUtils.h"
+#include "core/DesignLayout.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
-#include "platform/engine/Scene.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -23,9 +21,6 @@ constexpr const char* PRESS_RING_IMAGE = "images/imgs/HandAnimation/bound2.png";
 constexpr int SCREEN_Z_ORDER = 2;
 constexpr int HAND_Z_ORDER = 1;
 constexpr int RING_Z_ORDER = 0;
-
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1136;
 
 constexpr uint8_t TRANSPARENT = 0;
 constexpr uint8_t OPAQUE = 255;
@@ -96,13 +91,6 @@ std::string handImagePath(ENUM_HAND_TYPE type, const std::string& image) {
         default:
             return HAND_IMAGE;
     }
-}
-
-engine::Node* currentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<BaseViewController*>(
-                       scene->getChildByTag(BaseViewController::SCREEN_TAG))
-                 : nullptr;
 }
 
 }  // namespace
@@ -248,8 +236,7 @@ bool HandAnimation::init() {
     if (!Node::init()) {
         return false;
     }
-    const engine::Size visibleSize = NativeUtils::getVisibleSize(nullptr, false);
-    scale = std::min(visibleSize.width / DESIGN_WIDTH, visibleSize.height / DESIGN_HEIGHT);
+    scale = measureDesignLayout().scale;
     firstHand = engine::Sprite::create(HAND_IMAGE);
     secondHand = engine::Sprite::create(HAND_IMAGE);
     firstTouchRing = engine::Sprite::create(TOUCH_RING_IMAGE);
@@ -299,7 +286,7 @@ void HandAnimation::releaseAll() {
 }
 
 HandAnimation* HandAnimation::attachToCurrentScreen() {
-    return attachTo(currentScreen(), SCREEN_Z_ORDER);
+    return attachTo(BaseViewController::getCurrentScreen(), SCREEN_Z_ORDER);
 }
 
 HandAnimation* HandAnimation::attachTo(engine::Node* parent, int z) {
@@ -363,23 +350,15 @@ void HandAnimation::showRing(ENUM_HAND_INDEX index, RingHint hint, engine::Vec2 
 }
 
 void HandAnimation::callHandCallback(ENUM_HAND_INDEX index) {
-    if (!_instance) {
-        return;
-    }
-    // A copy: the callback may store another one, or release the singleton.
-    const Callback callback = _instance->handCallbackOf(index);
-    if (callback) {
-        callback();
+    // The callback may store another one, or release the singleton.
+    if (_instance) {
+        callHolding(_instance, _instance->handCallbackOf(index));
     }
 }
 
 void HandAnimation::callRingCallback(ENUM_HAND_INDEX index) {
-    if (!_instance) {
-        return;
-    }
-    const Callback callback = _instance->ringCallbackOf(index);
-    if (callback) {
-        callback();
+    if (_instance) {
+        callHolding(_instance, _instance->ringCallbackOf(index));
     }
 }
 

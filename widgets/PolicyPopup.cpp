@@ -1,15 +1,14 @@
 #include "widgets/PolicyPopup.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "core/BaseViewController.h"
-#include "native/NativeUtils.h"
+#include "core/DesignLayout.h"
 #include "native/SoundUtils.h"
+#include "native/WebLink.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/Scene.h"
 #include "platform/engine/ui/Text.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyButton.h"
 #include "widgets/ZyLabel.h"
 
@@ -25,8 +24,6 @@ constexpr int SCREEN_Z_ORDER = 2;
 constexpr int TAP_OUT_Z_ORDER = 0;
 constexpr int BACKGROUND_Z_ORDER = 1;
 
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1136;
 constexpr engine::Color4B DIM_COLOR{0, 0, 0, 127};
 constexpr engine::Color4B TITLE_COLOR{0, 0, 0, 255};
 constexpr engine::Color4B MESSAGE_COLOR{81, 78, 75, 255};
@@ -56,36 +53,6 @@ constexpr float LOADING_STEP_SECONDS = 0.05f;
 constexpr float FULL_PERCENTAGE = 100;
 // The finished page shows this long after the ring filled.
 constexpr float REVEAL_DELAY_SECONDS = 0.2f;
-
-// An http or https link with something after the scheme, whose case does not matter. A link
-// with blanks or control characters is none.
-bool isWebLink(std::string_view link) {
-    if (std::any_of(link.begin(), link.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte <= ' ' || byte == 0x7f;
-        })) {
-        return false;
-    }
-    constexpr std::string_view SEPARATOR = "://";
-    const size_t schemeEnd = link.find(SEPARATOR);
-    if (schemeEnd == std::string_view::npos || schemeEnd + SEPARATOR.size() == link.size()) {
-        return false;
-    }
-    std::string scheme(link.substr(0, schemeEnd));
-    for (char& c : scheme) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return scheme == "http" || scheme == "https";
-}
-
-engine::Node* currentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<BaseViewController*>(
-                       scene->getChildByTag(BaseViewController::SCREEN_TAG))
-                 : nullptr;
-}
 
 }  // namespace
 
@@ -124,13 +91,11 @@ bool PolicyPopup::init() {
     if (!Node::init()) {
         return false;
     }
-    const engine::Size visibleSize = NativeUtils::getVisibleSize(nullptr, false);
-    const float bannerHeight = NativeUtils::getBannerHeight(nullptr);
-    const float scale =
-        std::min(visibleSize.width / DESIGN_WIDTH, visibleSize.height / DESIGN_HEIGHT);
-    const engine::Vec2 middle(visibleSize.width / 2, visibleSize.height / 2);
+    const DesignLayout screen = measureDesignLayout();
+    const engine::Vec2 middle(screen.visibleSize.width / 2, screen.visibleSize.height / 2);
 
-    dimLayer = engine::LayerColor::create(DIM_COLOR, visibleSize.width, visibleSize.height);
+    dimLayer =
+        engine::LayerColor::create(DIM_COLOR, screen.visibleSize.width, screen.visibleSize.height);
     tapOutButton = engine::ui::Button::create(TAP_OUT_IMAGE);
     backgroundSprite = engine::Sprite::create(BACKGROUND_IMAGE);
     closeButton = ZyButton::create({CLOSE_SIZE, CLOSE_SIZE});
@@ -142,17 +107,14 @@ bool PolicyPopup::init() {
         !webView || !loadingRing) {
         return false;
     }
-    dimLayer->setPosition(0, bannerHeight);
+    dimLayer->setPosition(0, screen.bannerHeight);
     addChild(dimLayer);
 
     // It only keeps taps outside the box from the screen beneath.
-    const engine::Size pixelSize = tapOutButton->getContentSize();
-    tapOutButton->setScale(visibleSize.width / pixelSize.width,
-                           visibleSize.height / pixelSize.height);
-    tapOutButton->setPosition(middle);
+    stretchOver(tapOutButton, engine::Rect(engine::Vec2(), screen.visibleSize));
     dimLayer->addChild(tapOutButton, TAP_OUT_Z_ORDER);
 
-    backgroundSprite->setScale(scale);
+    backgroundSprite->setScale(screen.scale);
     backgroundSprite->setPosition(middle);
     dimLayer->addChild(backgroundSprite, BACKGROUND_Z_ORDER);
     const engine::Size box = backgroundSprite->getContentSize();
@@ -303,15 +265,12 @@ void PolicyPopup::setShowing(bool on) {
 void PolicyPopup::tapCancel() {
     SoundUtils::playClick();
     setShowing(false);
-    // A copy: the callback may show the box again and assign another one.
-    const std::function<void()> callback = callbackDismiss;
-    if (callback) {
-        callback();
-    }
+    // The callback may show the box again and assign another one.
+    callHolding(this, callbackDismiss);
 }
 
 PolicyPopup* PolicyPopup::attachToCurrentScreen() {
-    return attachTo(currentScreen(), SCREEN_Z_ORDER);
+    return attachTo(BaseViewController::getCurrentScreen(), SCREEN_Z_ORDER);
 }
 
 PolicyPopup* PolicyPopup::attachTo(engine::Node* parent, int z) {

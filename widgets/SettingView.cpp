@@ -50,6 +50,17 @@ constexpr float TABLE_MARGIN = 24;
 constexpr float ROW_GAP = 2;
 constexpr float ROW_HEIGHT = 78;
 
+// A transparent button over `size` from the lower-left corner of `owner`, added to it; null when
+// it cannot be made.
+engine::ui::Button* addCoveringButton(engine::Node* owner, engine::Size size) {
+    engine::ui::Button* button = engine::ui::Button::create(TRANSPARENT_IMAGE);
+    if (button) {
+        stretchOver(button, engine::Rect(engine::Vec2(), size));
+        owner->addChild(button);
+    }
+    return button;
+}
+
 }  // namespace
 
 SettingView* SettingView::create(engine::Size panelSize, engine::Size scaleSize) {
@@ -91,6 +102,7 @@ bool SettingView::init(engine::Size panelSizeValue, engine::Size scaleSizeValue)
     if (!tapOutButton || !panelButton || !logo || !nameLabel || !versionLabel || !rule) {
         return false;
     }
+    wireTap(tapOutButton, [this] { tapDismiss(); });
     const float top = panelSize.height;
     logo->setScale(scale);
     logo->setPosition(LOGO_X * sw, top - LOGO_FROM_TOP * sh);
@@ -251,26 +263,4 @@ void SettingView::tableCellUnhighlight(engine::ui::TableView* table,
     if (table == tableView && cell) {
         static_cast<SettingItemView*>(cell)->setHighlighted(false);
     }
-}
-
-void SettingView::onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (sender == tapOutButton && type == engine::ui::Widget::TouchEventType::ENDED) {
-        tapDismiss();
-    }
-}
-
-engine::ui::Button* SettingView::addCoveringButton(engine::Node* owner, engine::Size size) {
-    engine::ui::Button* button = engine::ui::Button::create(TRANSPARENT_IMAGE);
-    if (!button) {
-        return nullptr;
-    }
-    const engine::Size imageSize = button->getContentSize();
-    button->setScale(size.width / imageSize.width, size.height / imageSize.height);
-    button->setPosition(size.width / 2, size.height / 2);
-    button->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            onButtonTouched(sender, type);
-        });
-    owner->addChild(button);
-    return button;
 }

@@ -65,10 +65,6 @@ public:
     std::function<void()> callbackDismiss;
 
 private:
-    void onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-    // A transparent button over `size` from the lower-left corner of `owner`, added to it.
-    engine::ui::Button* addCoveringButton(engine::Node* owner, engine::Size size);
-
     engine::Size panelSize;
     engine::Size scaleSize;
     engine::LayerColor* dimLayer = nullptr;

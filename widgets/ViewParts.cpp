@@ -2,8 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/RefPtr.h"
 #include "platform/engine/TextureCache.h"
 
 std::string formatText(const char* format, ...) {
@@ -45,4 +47,40 @@ engine::Label* createLineLabel(ZyLabel::FontType type, float fontSize, engine::S
     label->setOverflow(engine::LabelOverflow::SHRINK);
     label->enableWrap(false);
     return label;
+}
+
+void stretchOver(engine::ui::Widget* widget, engine::Rect area) {
+    const engine::Size content = widget->getContentSize();
+    widget->setScale(area.size.width / content.width, area.size.height / content.height);
+    widget->setPosition(area.getMidX(), area.getMidY());
+}
+
+void wireTap(engine::ui::Widget* widget, std::function<void()> onTap) {
+    widget->addTouchEventListener(
+        [onTap = std::move(onTap)](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED) {
+                onTap();
+            }
+        });
+}
+
+void callHolding(engine::Ref* owner, const std::function<void()>& callback) {
+    const engine::RefPtr<engine::Ref> keep(owner);
+    const std::function<void()> call = callback;
+    if (call) {
+        call();
+    }
+}
+
+void placeAnswerButtons(AnswerButtons shown, engine::ui::Button* first, float firstX,
+                        engine::ui::Button* second, float secondX, float boxWidth) {
+    first->setVisible(shown != AnswerButtons::NONE);
+    second->setVisible(shown == AnswerButtons::BOTH);
+    const float y = first->getPositionY();
+    if (shown == AnswerButtons::BOTH) {
+        first->setPosition(firstX, y);
+        second->setPosition(secondX, y);
+    } else if (shown == AnswerButtons::FIRST) {
+        first->setPosition(boxWidth / 2, y);
+    }
 }

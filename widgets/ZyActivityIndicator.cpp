@@ -1,7 +1,8 @@
 #include "widgets/ZyActivityIndicator.h"
 
-#include "native/NativeUtils.h"
+#include "core/DesignLayout.h"
 #include "widgets/SpinnerAnimation.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -34,14 +35,12 @@ bool ZyActivityIndicator::init(float scaleValue) {
     if (!spinnerAnimation || !touchBlocker || !backgroundSprite || !spinnerSprite) {
         return false;
     }
-    const engine::Size visibleSize = NativeUtils::getVisibleSize(nullptr, false);
-    const float bannerHeight = NativeUtils::getBannerHeight(nullptr);
-    const engine::Vec2 centre(visibleSize.width / 2, bannerHeight + visibleSize.height / 2);
+    const DesignLayout screen = measureDesignLayout();
+    // The area above the banner strip, whose centre the parts share.
+    const engine::Rect area(engine::Vec2(0, screen.bannerHeight), screen.visibleSize);
+    const engine::Vec2 centre(area.getMidX(), area.getMidY());
 
-    const engine::Size blockerSize = touchBlocker->getContentSize();
-    touchBlocker->setScale(visibleSize.width / blockerSize.width,
-                           visibleSize.height / blockerSize.height);
-    touchBlocker->setPosition(centre);
+    stretchOver(touchBlocker, area);
     addChild(touchBlocker, CHILD_Z_ORDER);
 
     backgroundSprite->setScale(scale);

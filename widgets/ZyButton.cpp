@@ -1,6 +1,6 @@
 #include "widgets/ZyButton.h"
 
-#include "platform/engine/RefPtr.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -28,13 +28,8 @@ bool ZyButton::init(engine::Size size) {
     }
     addChild(colorLayer, COLOR_LAYER_Z_ORDER);
 
-    const engine::Size imageSize = tapButton->getContentSize();
-    tapButton->setScale(size.width / imageSize.width, size.height / imageSize.height);
-    tapButton->setPosition(size.width / 2, size.height / 2);
-    tapButton->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            onTapButtonTouched(sender, type);
-        });
+    stretchOver(tapButton, engine::Rect(engine::Vec2(), size));
+    wireTap(tapButton, [this] { tapButtonMain(); });
     addChild(tapButton, TAP_BUTTON_Z_ORDER);
     return true;
 }
@@ -53,13 +48,9 @@ void ZyButton::setTouchEnabled(bool enabled) {
 }
 
 void ZyButton::tapButtonMain() {
-    if (!isTouchEnabled || !callbackTap) {
-        return;
+    if (isTouchEnabled) {
+        callHolding(this, callbackTap);
     }
-    // The callback may remove this button or assign a new callback.
-    engine::RefPtr<ZyButton> keep(this);
-    const std::function<void()> callback = callbackTap;
-    callback();
 }
 
 void ZyButton::setColor(engine::Color4B fill) {
@@ -69,10 +60,4 @@ void ZyButton::setColor(engine::Color4B fill) {
 
 engine::Color4B ZyButton::getColor() const {
     return {colorLayer->getColor(), colorLayer->getOpacity()};
-}
-
-void ZyButton::onTapButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type == engine::ui::Widget::TouchEventType::ENDED && sender == tapButton) {
-        tapButtonMain();
-    }
 }

@@ -36,8 +36,6 @@ public:
     std::function<void()> callbackTap;
 
 private:
-    void onTapButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-
     bool isTouchEnabled = true;
     engine::LayerColor* colorLayer = nullptr;
     engine::ui::Button* tapButton = nullptr;

@@ -1,10 +1,9 @@
 #include "widgets/ZyErrorPopup.h"
 
-#include <algorithm>
-
-#include "native/NativeUtils.h"
+#include "core/DesignLayout.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/RefPtr.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
@@ -14,8 +13,6 @@ constexpr const char* BACKGROUND_IMAGE = "images/imgs/ZyErrorPopup/zyerrorpopupB
 constexpr const char* CANCEL_IMAGE = "images/imgs/ZyErrorPopup/zyerrorpopupCancel.png";
 constexpr const char* OK_IMAGE = "images/imgs/ZyErrorPopup/zyerrorpopupOk.png";
 
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1136;
 constexpr int DIM_LAYER_Z_ORDER = 0;
 constexpr int TAP_OUT_Z_ORDER = 0;
 constexpr int BACKGROUND_Z_ORDER = 1;
@@ -40,21 +37,6 @@ constexpr engine::Vec2 OK_POSITION{339, 68};
 constexpr float QUESTION_CANCEL_X = 169;
 constexpr float QUESTION_OK_X = 339;
 
-// The visible area above the banner strip, where the box dims the screen.
-struct ScreenGeometry {
-    engine::Size visible;
-    float bannerHeight = 0;
-    float scale = 1;
-    float verticalScale = 1;
-};
-
-ScreenGeometry measureScreen() {
-    const engine::Size visible = NativeUtils::getVisibleSize(nullptr, false);
-    return {visible, NativeUtils::getBannerHeight(nullptr),
-            std::min(visible.width / DESIGN_WIDTH, visible.height / DESIGN_HEIGHT),
-            visible.height / DESIGN_HEIGHT};
-}
-
 // A message label of the scrolling area, `width` wide and as high as its text.
 engine::Label* makeMessageLabel(float width, engine::TextHAlignment alignment) {
     engine::Label* label = ZyLabel::create("", ZyLabel::FONT_TYPE_REGULAR, MESSAGE_FONT_SIZE,
@@ -75,8 +57,10 @@ bool ZyErrorPopup::init() {
     if (!Node::init()) {
         return false;
     }
-    const ScreenGeometry screen = measureScreen();
-    dimLayer = engine::LayerColor::create(DIM_COLOR, screen.visible.width, screen.visible.height);
+    // The box dims the visible area above the banner strip.
+    const DesignLayout screen = measureDesignLayout();
+    dimLayer =
+        engine::LayerColor::create(DIM_COLOR, screen.visibleSize.width, screen.visibleSize.height);
     tapOutButton = engine::ui::Button::create(TAP_OUT_IMAGE);
     backgroundSprite = engine::Sprite::create(BACKGROUND_IMAGE);
     cancelButton = engine::ui::Button::create(CANCEL_IMAGE);
@@ -94,26 +78,20 @@ bool ZyErrorPopup::init() {
     if (!titleLabel || !messageScrollView || !messageLabel) {
         return false;
     }
-    const auto onTouched = [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        onButtonTouched(sender, type);
-    };
 
     dimLayer->setOpacity(DIM_OPACITY);
     dimLayer->setPosition(0, screen.bannerHeight);
     addChild(dimLayer, DIM_LAYER_Z_ORDER);
 
     // The tap-out area covers the box too, since the box image takes no touches.
-    const engine::Size pixel = tapOutButton->getContentSize();
-    tapOutButton->setScale(screen.visible.width / pixel.width,
-                           screen.visible.height / pixel.height);
-    tapOutButton->setPosition(screen.visible.width / 2, screen.visible.height / 2);
-    tapOutButton->addTouchEventListener(onTouched);
+    stretchOver(tapOutButton, engine::Rect(engine::Vec2(), screen.visibleSize));
+    wireTap(tapOutButton, [this] { tapDismiss(); });
     dimLayer->addChild(tapOutButton, TAP_OUT_Z_ORDER);
 
     backgroundSprite->setScale(screen.scale);
     backgroundSprite->setPosition(
-        screen.visible.width / 2,
-        screen.visible.height - BOX_CENTRE_FROM_TOP * screen.verticalScale);
+        screen.visibleSize.width / 2,
+        screen.visibleSize.height - BOX_CENTRE_FROM_TOP * screen.designScale.height);
     dimLayer->addChild(backgroundSprite, BACKGROUND_Z_ORDER);
 
     // The box's children sit in its image units, so the layout scale applies to them too.
@@ -130,11 +108,11 @@ bool ZyErrorPopup::init() {
     messageScrollView->addChild(messageLabel);
 
     cancelButton->setPosition(CANCEL_POSITION);
-    cancelButton->addTouchEventListener(onTouched);
+    wireTap(cancelButton, [this] { tapCancel(); });
     backgroundSprite->addChild(cancelButton);
 
     okButton->setPosition(OK_POSITION);
-    okButton->addTouchEventListener(onTouched);
+    wireTap(okButton, [this] { tapOk(); });
     backgroundSprite->addChild(okButton);
 
     setVisible(false);
@@ -229,15 +207,11 @@ void ZyErrorPopup::present(Form form, const std::string& title, const std::strin
     setTitle(title);
     setMessage(message, leftAligned);
 
-    cancelButton->setVisible(isModal);
-    okButton->setVisible(form == Form::QUESTION);
-    const float buttonY = cancelButton->getPositionY();
-    if (form == Form::QUESTION) {
-        cancelButton->setPosition(QUESTION_CANCEL_X, buttonY);
-        okButton->setPosition(QUESTION_OK_X, buttonY);
-    } else if (form == Form::NOTICE) {
-        cancelButton->setPosition(backgroundSprite->getContentSize().width / 2, buttonY);
-    }
+    const AnswerButtons shown = form == Form::QUESTION ? AnswerButtons::BOTH
+                                : isModal              ? AnswerButtons::FIRST
+                                                       : AnswerButtons::NONE;
+    placeAnswerButtons(shown, cancelButton, QUESTION_CANCEL_X, okButton, QUESTION_OK_X,
+                       backgroundSprite->getContentSize().width);
 }
 
 void ZyErrorPopup::fitMessage(engine::Label* label) {
@@ -250,24 +224,7 @@ void ZyErrorPopup::fitMessage(engine::Label* label) {
 
 void ZyErrorPopup::answer(const std::function<void()>& callback) {
     SoundUtils::playClick();
-    // The callback may release the screen that holds this box.
-    const engine::RefPtr<ZyErrorPopup> keep(this);
-    const std::function<void()> call = callback;
     setShowing(false);
-    if (call) {
-        call();
-    }
-}
-
-void ZyErrorPopup::onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type != engine::ui::Widget::TouchEventType::ENDED) {
-        return;
-    }
-    if (sender == tapOutButton) {
-        tapDismiss();
-    } else if (sender == cancelButton) {
-        tapCancel();
-    } else if (sender == okButton) {
-        tapOk();
-    }
+    // The callback may release the screen that holds this box.
+    callHolding(this, callback);
 }

@@ -61,7 +61,6 @@ private:
     // Puts a message label into the scrolling area, its top at the content's top.
     void fitMessage(engine::Label* label);
     void answer(const std::function<void()>& callback);
-    void onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     bool isModal = false;
     engine::Sprite* backgroundSprite = nullptr;

@@ -1,13 +1,9 @@
 #include "widgets/ZyPopup.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "core/BaseViewController.h"
-#include "native/NativeUtils.h"
+#include "core/DesignLayout.h"
 #include "native/SoundUtils.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/Scene.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
@@ -18,8 +14,6 @@ constexpr const char* BUTTON_BACKGROUND_IMAGE = "images/imgs/ZyPopup/zypopupBg2.
 constexpr const char* CANCEL_IMAGE = "images/imgs/ZyPopup/zypopupCancel.png";
 constexpr const char* OK_IMAGE = "images/imgs/ZyPopup/zypopupOk.png";
 
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1136;
 // On the current screen, above its content.
 constexpr int SCREEN_Z_ORDER = 3;
 constexpr int DIM_LAYER_Z_ORDER = 0;
@@ -43,24 +37,6 @@ constexpr engine::Vec2 OK_POSITION{697, 108};
 constexpr float QUESTION_CANCEL_X = 221;
 constexpr float QUESTION_OK_X = 391;
 
-// The visible area above the banner strip, where the box dims the screen.
-struct ScreenGeometry {
-    engine::Size visible;
-    float bannerHeight = 0;
-    float scale = 1;
-};
-
-ScreenGeometry measureScreen() {
-    const engine::Size visible = NativeUtils::getVisibleSize(nullptr, false);
-    return {visible, NativeUtils::getBannerHeight(nullptr),
-            std::min(visible.width / DESIGN_WIDTH, visible.height / DESIGN_HEIGHT)};
-}
-
-engine::Node* currentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? scene->getChildByTag(BaseViewController::SCREEN_TAG) : nullptr;
-}
-
 }  // namespace
 
 ZyPopup* ZyPopup::getInstance() {
@@ -71,18 +47,7 @@ ZyPopup* ZyPopup::getInstance() {
 }
 
 void ZyPopup::addToParent(engine::Node* parent, int z) {
-    if (!parent || (_instance && _instance->getParent() == parent)) {
-        return;
-    }
-    if (_instance) {
-        // Forgotten before it is taken off, so its leaving finds it no longer the singleton.
-        const engine::RefPtr<ZyPopup> old = std::move(_instance);
-        old->removeFromParent();
-    }
-    _instance = engine::createNode<ZyPopup>();
-    if (_instance) {
-        parent->addChild(_instance.get(), z);
-    }
+    placeSingleton(_instance, parent, z);
 }
 
 void ZyPopup::show(const std::string& title, const std::string& message) {
@@ -104,7 +69,7 @@ void ZyPopup::hide() {
 }
 
 void ZyPopup::showForm(Form form, const std::string& title, const std::string& message) {
-    engine::Node* screen = currentScreen();
+    BaseViewController* screen = BaseViewController::getCurrentScreen();
     if (!screen) {
         return;
     }
@@ -118,8 +83,10 @@ bool ZyPopup::init() {
     if (!Node::init()) {
         return false;
     }
-    const ScreenGeometry screen = measureScreen();
-    dimLayer = engine::LayerColor::create(DIM_COLOR, screen.visible.width, screen.visible.height);
+    // The box dims the visible area above the banner strip.
+    const DesignLayout screen = measureDesignLayout();
+    dimLayer =
+        engine::LayerColor::create(DIM_COLOR, screen.visibleSize.width, screen.visibleSize.height);
     tapOutButton = engine::ui::Button::create(TAP_OUT_IMAGE);
     backgroundSprite = engine::Sprite::create(BACKGROUND_IMAGE);
     buttonBackgroundSprite = engine::Sprite::create(BUTTON_BACKGROUND_IMAGE);
@@ -133,24 +100,18 @@ bool ZyPopup::init() {
         !messageLabel || !cancelButton || !okButton) {
         return false;
     }
-    const auto onTouched = [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        onButtonTouched(sender, type);
-    };
 
     dimLayer->setOpacity(DIM_OPACITY);
     dimLayer->setPosition(0, screen.bannerHeight);
     addChild(dimLayer, DIM_LAYER_Z_ORDER);
 
     // The tap-out area covers the box too, since the box images take no touches.
-    const engine::Size pixel = tapOutButton->getContentSize();
-    tapOutButton->setScale(screen.visible.width / pixel.width,
-                           screen.visible.height / pixel.height);
-    tapOutButton->setPosition(screen.visible.width / 2, screen.visible.height / 2);
-    tapOutButton->addTouchEventListener(onTouched);
+    stretchOver(tapOutButton, engine::Rect(engine::Vec2(), screen.visibleSize));
+    wireTap(tapOutButton, [this] { tapDismiss(); });
     dimLayer->addChild(tapOutButton, TAP_OUT_Z_ORDER);
 
     backgroundSprite->setScale(screen.scale);
-    backgroundSprite->setPosition(screen.visible.width / 2, screen.visible.height / 2);
+    backgroundSprite->setPosition(screen.visibleSize.width / 2, screen.visibleSize.height / 2);
     dimLayer->addChild(backgroundSprite, BACKGROUND_Z_ORDER);
 
     // The box's children sit in its image units, so the layout scale applies to them too.
@@ -167,11 +128,11 @@ bool ZyPopup::init() {
     backgroundSprite->addChild(messageLabel);
 
     cancelButton->setPosition(CANCEL_POSITION);
-    cancelButton->addTouchEventListener(onTouched);
+    wireTap(cancelButton, [this] { tapCancel(); });
     backgroundSprite->addChild(cancelButton);
 
     okButton->setPosition(OK_POSITION);
-    okButton->addTouchEventListener(onTouched);
+    wireTap(okButton, [this] { tapOk(); });
     backgroundSprite->addChild(okButton);
 
     setVisible(false);
@@ -233,15 +194,11 @@ void ZyPopup::present(Form form, const std::string& title, const std::string& me
 
     backgroundSprite->setOpacity(isModal ? HIDDEN_OPACITY : SHOWN_OPACITY);
     buttonBackgroundSprite->setOpacity(isModal ? SHOWN_OPACITY : HIDDEN_OPACITY);
-    cancelButton->setVisible(isModal);
-    okButton->setVisible(form == Form::QUESTION);
-    const float buttonY = cancelButton->getPositionY();
-    if (form == Form::QUESTION) {
-        cancelButton->setPosition(QUESTION_CANCEL_X, buttonY);
-        okButton->setPosition(QUESTION_OK_X, buttonY);
-    } else if (form == Form::NOTICE) {
-        cancelButton->setPosition(backgroundSprite->getContentSize().width / 2, buttonY);
-    }
+    const AnswerButtons shown = form == Form::QUESTION ? AnswerButtons::BOTH
+                                : isModal              ? AnswerButtons::FIRST
+                                                       : AnswerButtons::NONE;
+    placeAnswerButtons(shown, cancelButton, QUESTION_CANCEL_X, okButton, QUESTION_OK_X,
+                       backgroundSprite->getContentSize().width);
 }
 
 void ZyPopup::setShowing(bool showing) {
@@ -251,25 +208,8 @@ void ZyPopup::setShowing(bool showing) {
 
 void ZyPopup::answer(const std::function<void()>& callback) {
     SoundUtils::playClick();
+    setShowing(false);
     // The callback may show the box on another screen, which forgets this one and empties its
     // callbacks while the copy runs.
-    const engine::RefPtr<ZyPopup> keep(this);
-    const std::function<void()> call = callback;
-    setShowing(false);
-    if (call) {
-        call();
-    }
-}
-
-void ZyPopup::onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type != engine::ui::Widget::TouchEventType::ENDED) {
-        return;
-    }
-    if (sender == tapOutButton) {
-        tapDismiss();
-    } else if (sender == cancelButton) {
-        tapCancel();
-    } else if (sender == okButton) {
-        tapOk();
-    }
+    callHolding(this, callback);
 }

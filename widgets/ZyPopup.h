@@ -63,7 +63,6 @@ private:
     void present(Form form, const std::string& title, const std::string& message);
     void setShowing(bool showing);
     void answer(const std::function<void()>& callback);
-    void onButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     bool isModal = false;
     engine::Sprite* backgroundSprite = nullptr;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "native/NativeUtils.h"
+#include "core/DesignLayout.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/engine/ui/TableViewCell.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
@@ -147,13 +148,13 @@ bool ZyTablePopup::init(float scaleValue) {
         return false;
     }
     scale = scaleValue;
-    const engine::Size visibleSize = NativeUtils::getVisibleSize(nullptr, false);
-    const float bannerHeight = NativeUtils::getBannerHeight(nullptr);
-    rowWidth = visibleSize.width;
+    const DesignLayout screen = measureDesignLayout();
+    rowWidth = screen.visibleSize.width;
     rowHeight = (PANEL_HEIGHT * scale - ROWS_SHOWN * SEPARATOR_HEIGHT * scale) / ROWS_SHOWN;
     separatorHeight = SEPARATOR_HEIGHT * scale;
 
-    dimLayer = engine::LayerColor::create(DIM_COLOR, visibleSize.width, visibleSize.height);
+    dimLayer =
+        engine::LayerColor::create(DIM_COLOR, screen.visibleSize.width, screen.visibleSize.height);
     tapOutButton = engine::ui::Button::create(TAP_OUT_IMAGE);
     panelLayer =
         engine::LayerColor::create({WHITE, 255}, rowWidth, PANEL_HEIGHT * scale + separatorHeight);
@@ -164,17 +165,11 @@ bool ZyTablePopup::init(float scaleValue) {
     if (!dimLayer || !tapOutButton || !panelLayer || !headerLayer || !headerLabel) {
         return false;
     }
-    dimLayer->setPosition(0, bannerHeight);
+    dimLayer->setPosition(0, screen.bannerHeight);
     dimLayer->setVisible(false);
     addChild(dimLayer);
-    const engine::Size pixelSize = tapOutButton->getContentSize();
-    tapOutButton->setScale(visibleSize.width / pixelSize.width,
-                           visibleSize.height / pixelSize.height);
-    tapOutButton->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    tapOutButton->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            onTapOutTouched(sender, type);
-        });
+    stretchOver(tapOutButton, engine::Rect(engine::Vec2(), screen.visibleSize));
+    wireTap(tapOutButton, [this] { tapDismiss(); });
     dimLayer->addChild(tapOutButton);
 
     panelLayer->setPosition(hiddenPanelPosition());
@@ -332,12 +327,6 @@ void ZyTablePopup::tapDismiss() {
     SoundUtils::playClick();
     if (delegate) {
         delegate->didDismissTablePopup(this);
-    }
-}
-
-void ZyTablePopup::onTapOutTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type == engine::ui::Widget::TouchEventType::ENDED && sender == tapOutButton) {
-        tapDismiss();
     }
 }
 

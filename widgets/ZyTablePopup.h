@@ -67,7 +67,6 @@ public:
     bool isFirstEnter = true;
 
 private:
-    void onTapOutTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // Which of the four tables shows the list: the look of the type.
     size_t lookOf(engine::ui::TableView* table) const;
     engine::Vec2 hiddenPanelPosition() const;

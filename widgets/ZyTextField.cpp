@@ -4,6 +4,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/RefPtr.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -47,13 +48,8 @@ bool ZyTextField::init(engine::Size boxSize, const std::string& placeholder,
     addChild(textField, TEXT_FIELD_Z_ORDER);
     setMarginLeft(0);
 
-    const engine::Size imageSize = tapButton->getContentSize();
-    tapButton->setScale(size.width / imageSize.width, size.height / imageSize.height);
-    tapButton->setPosition(size.width / 2, size.height / 2);
-    tapButton->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            onTapButtonTouched(sender, type);
-        });
+    stretchOver(tapButton, engine::Rect(engine::Vec2(), size));
+    wireTap(tapButton, [this] { tapButtonMain(); });
     addChild(tapButton, TAP_BUTTON_Z_ORDER);
     return true;
 }
@@ -165,12 +161,6 @@ void ZyTextField::enableWrap(bool enabled) {
 void ZyTextField::setMarginLeft(float margin) {
     textField->setDimensions(size.width - margin, size.height);
     textField->setPosition(margin, size.height / 2);
-}
-
-void ZyTextField::onTapButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type == engine::ui::Widget::TouchEventType::ENDED && sender == tapButton) {
-        tapButtonMain();
-    }
 }
 
 void ZyTextField::keepTouchLocation(engine::Touch* touch) {

@@ -71,7 +71,6 @@ public:
     std::function<bool(const char* text, size_t length)> callbackDeleteBackward;
 
 private:
-    void onTapButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void keepTouchLocation(engine::Touch* touch);
 
     engine::Size size;

@@ -468,6 +468,56 @@ TEST_F(NativeUtilsTest, ExitEndsTheDirectorAndLinksGoToTheApplication) {
     EXPECT_TRUE(side.getCalls().empty());
 }
 
+TEST_F(NativeUtilsTest, OnlyHttpAndHttpsLinksReachTheBrowser) {
+    class TestApplication : public engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+    };
+    struct Case {
+        std::string link;
+        bool isOpened;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"http://www.plovex.example/privacy-policy", true, "http"},
+        {"HTTPS://udid.quillfen.example/laravel/udid?key", true,
+         "the scheme's case does not matter"},
+        {"javascript:alert(document.cookie)", false, "a script"},
+        {"javascript://%0Aalert(1)", false, "a script that looks like it has an authority"},
+        {"file:///data/data/quillfen.plovex.android/shared_prefs/a.xml", false, "a local file"},
+        {"intent://scan/#Intent;scheme=zxing;end", false, "an intent"},
+        {"market://details?id=quillfen.plovex.android", false, "another app's scheme"},
+        {"https://", false, "nothing after the scheme"},
+        {"www.plovex.example", false, "no scheme"},
+        {"", false, "empty"},
+        {" https://www.plovex.example/", false, "a leading blank"},
+        {"https://www.plovex.example/a b", false, "a blank inside"},
+        {"https://www.plovex.example/\n", false, "a line break"},
+        {"https://www.plovex.example/\t", false, "a tab"},
+        {"https://www.plovex.example/\x7f", false, "a delete character"},
+        {std::string("https://www.plovex.example/\0.evil", 33), false, "a NUL that would cut it"},
+    };
+    TestApplication application;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        side.clearCalls();
+        engine::Application::clearOpenedURLs();
+
+        NativeUtils::openWebBrowser(c.link);
+        NativeUtils::openURL(c.link);
+
+        if (c.isOpened) {
+            ASSERT_EQ(side.getCalls().size(), 1u);
+            EXPECT_EQ(side.getCalls().front().method, "openWebBrowser");
+            EXPECT_EQ(side.getCalls().front().arguments, std::vector<JavaArgument>{c.link});
+            EXPECT_EQ(engine::Application::getOpenedURLs(), Texts{c.link});
+        } else {
+            EXPECT_TRUE(side.getCalls().empty()) << "nothing reaches the Java side";
+            EXPECT_TRUE(engine::Application::getOpenedURLs().empty()) << "nor the engine";
+        }
+    }
+    engine::Application::clearOpenedURLs();
+}
+
 TEST_F(NativeUtilsTest, EveryBridgeCallReachesAMethodOfItsOwnThatTheSimulatedDeviceAnswers) {
     native_test::callEveryBridgeOperation();
     std::set<std::string> methods;

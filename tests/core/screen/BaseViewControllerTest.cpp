@@ -464,4 +464,25 @@ TEST_F(BaseViewControllerTest, TouchesKeepThePointInTheScreensCoordinates) {
     EXPECT_EQ(screen->touchLocation, engine::Vec2(50, 50));
 }
 
+TEST_F(BaseViewControllerTest, CurrentScreenIsTheRunningScenesScreenChildOnly) {
+    EXPECT_EQ(BaseViewController::getCurrentScreen(), nullptr) << "no scene runs";
+
+    engine::Scene* bare = engine::Scene::create();
+    ASSERT_NE(bare, nullptr);
+    bare->addChild(engine::Layer::create(), 0, BaseViewController::SCREEN_TAG);
+    engine::Director::getInstance()->runWithScene(bare);
+    step();
+    EXPECT_EQ(BaseViewController::getCurrentScreen(), nullptr) << "the tagged child is no screen";
+
+    engine::Scene* shown = RecordingScreen::createScene(nullptr, false);
+    ASSERT_NE(shown, nullptr);
+    engine::Director::getInstance()->pushScene(shown);
+    step();
+    EXPECT_EQ(BaseViewController::getCurrentScreen(), screenOf(shown));
+
+    engine::Director::getInstance()->popScene();
+    step();
+    EXPECT_EQ(BaseViewController::getCurrentScreen(), nullptr) << "the bare scene runs again";
+}
+
 }  // namespace

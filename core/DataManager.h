@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,27 @@ public:
     static engine::RefVector<DeviceCheckObject> initDeviceChecks3(std::string fileName,
                                                                   bool fromSharing,
                                                                   std::string content);
+
+    // Results
+    // The answer to a station file's write: ok, and the Java side's text.
+    using WriteResultCallback = std::function<void(bool ok, const std::string& message)>;
+    // The outcome of a submission: exit once the service accepted it, wait while a retry runs.
+    using SubmitResultCallback = std::function<void(bool exit, bool wait)>;
+    // Writes the station file that requestMode picks ("result.txt", "testReport.json", else
+    // "result.json") and, with `submit`, posts the result JSON at once; both answer later
+    // through the callbacks, which replace those of the previous call.
+    static void getResultStringWithWriteAndSubmit(engine::RefVector<DeviceCheckObject> checks,
+                                                  WriteResultCallback writeCallback,
+                                                  SubmitResultCallback submitCallback,
+                                                  bool submit);
+    // The text of "result.txt" and of "testReport.json".
+    static std::string getResultString(const engine::RefVector<DeviceCheckObject>& checks);
+    static std::string getResultString2(const engine::RefVector<DeviceCheckObject>& checks);
+    // The result JSON. `time` is the local result time, or null for none; `duration` in whole
+    // seconds. Reads "additionalInfo.json" and may set the submission address from it.
+    static std::string getResultString3(const engine::RefVector<DeviceCheckObject>& checks,
+                                        int passed, int total, const std::tm* time,
+                                        int duration);
 
 private:
     // What the walk does with one check.

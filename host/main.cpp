@@ -19,8 +19,8 @@
 
 #include "DeviceWiring.h"
 #include "HostOptions.h"
+#include "app/AppScreens.h"
 #include "core/AppEntry.h"
-#include "core/ApplicationDelegate.h"
 #include "core/BaseViewController.h"
 #include "host/commands/ListChecksCommand.h"
 #include "platform/device/DeviceProfile.h"
@@ -204,9 +204,7 @@ int main(int argc, char** argv) {
         renderer->attach();
     }
 
-    // The splash and main screens register here once they exist; until then no first screen
-    // does.
-    ApplicationDelegate::registerFirstScenes(nullptr, nullptr);
+    registerAppScreens();
     initApplication(nullptr);
     engine::Application* application = engine::Application::getInstance();
     if (!application) {
@@ -222,9 +220,7 @@ int main(int argc, char** argv) {
 
     const int screensShown = runFrames(options->seconds, renderer.get(), options->picturesFolder);
     if (screensShown == 0) {
-        std::printf(
-            "selftest-host: no first screen exists yet (neither the splash screen nor the "
-            "main screen is built), so the app showed no screen.\n");
+        std::printf("selftest-host: the app showed no screen.\n");
     }
     std::printf("selftest-host: ran %llu frames, %.2f s of engine time; %d screen(s) shown.\n",
                 static_cast<unsigned long long>(director->getTotalFrames()),

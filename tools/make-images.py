@@ -678,6 +678,173 @@ IMAGES.update({
 # ---- End of the spare widgets, hand hints and the policy popup. ----
 
 
+# ---- Splash, language, QR-code and device-information screens. ----
+
+LINK_BLUE = (25, 157, 240)
+
+
+def strokes(size, color, lines, stroke=0.08):
+    """Polylines of points in units of the image's side, in one colour on a clear ground."""
+    segments = [(line[i], line[i + 1]) for line in lines for i in range(len(line) - 1)]
+
+    def coverage(x, y):
+        u, v = x / size, y / size
+        distance = min(capsule_distance(u, v, start, end) for start, end in segments)
+        return edge_coverage((stroke / 2 - distance) * size)
+
+    return draw(size, size, coverage, color)
+
+
+IMAGES.update({
+    # The splash logo at the splash's own scale: the small logo's badge made round.
+    "images/icos/ico_logo_splash.png": lambda: small_logo(200, 200),
+    # A language row's check mark, vertically centred with its right edge at 610 units.
+    "images/icos/ico_language_checked.png":
+        lambda: strokes(44, LINK_BLUE, [((0.16, 0.54), (0.4, 0.78), (0.84, 0.26))], 0.12),
+    # The top bar's back and share marks, centred in a tap area of the bar's 88 units.
+    "images/btns/btn_result_back.png":
+        lambda: strokes(88, TEXT_COLOR, [((0.56, 0.28), (0.36, 0.5), (0.56, 0.72))]),
+    "images/btns/btn_result_share2.png": lambda: strokes(88, TEXT_COLOR, [
+        ((0.5, 0.2), (0.5, 0.6)), ((0.38, 0.32), (0.5, 0.2), (0.62, 0.32)),
+        ((0.4, 0.44), (0.3, 0.44), (0.3, 0.78), (0.7, 0.78), (0.7, 0.44), (0.6, 0.44))]),
+})
+
+# ---- End of the splash, language, QR-code and device-information screens. ----
+
+
+# ---- Check screens: the template's tap areas and the proximity and place-down hints. ----
+
+def marked_button(width, height, fill, lines, mark_centre_x=None):
+    """A rounded button in `fill` with white polylines, in units of a square of the button's
+    height centred on it, or on mark_centre_x; a square button is round."""
+    side = height
+    left = (width / 2 if mark_centre_x is None else mark_centre_x) - side / 2
+    top = (height - side) / 2
+    segments = [(line[i], line[i + 1]) for line in lines for i in range(len(line) - 1)]
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            cx, cy = x + 0.5, y + 0.5
+            body = edge_coverage(rounded_rectangle_inside(cx, cy, width, height, height / 2))
+            if body <= 0:
+                continue
+            u, v = (cx - left) / side, (cy - top) / side
+            mark = edge_coverage(side * (0.05 - min(capsule_distance(u, v, start, end)
+                                                    for start, end in segments)))
+            color = [round(f + (255 - f) * mark) for f in fill]
+            offset = (y * width + x) * 4
+            pixels[offset:offset + 4] = bytes((*color, round(255 * body)))
+    return width, height, pixels
+
+
+SKIP_MARK = [((0.3, 0.3), (0.5, 0.5), (0.3, 0.7)), ((0.5, 0.3), (0.7, 0.5), (0.5, 0.7))]
+PAUSE_MARK = [((0.4, 0.3), (0.4, 0.7)), ((0.6, 0.3), (0.6, 0.7))]
+START_MARK = [((0.38, 0.3), (0.7, 0.5), (0.38, 0.7), (0.38, 0.3))]
+FAIL_MARK = [((0.34, 0.34), (0.66, 0.66)), ((0.66, 0.34), (0.34, 0.66))]
+PASS_MARK = [((0.3, 0.52), (0.44, 0.66), (0.7, 0.36))]
+RESTART_MARK = [arc(0.5, 0.5, 0.2, 40, 320), [(0.63, 0.25), (0.63, 0.35), (0.73, 0.35)]]
+SKIP_COLOR = (246, 185, 46)
+PAUSE_COLOR = (75, 141, 215)
+
+
+def hint_picture(width, height, lines):
+    """A line drawing in the text colour on a clear ground, in units of the picture's width."""
+    segments = [(line[i], line[i + 1]) for line in lines for i in range(len(line) - 1)]
+
+    def coverage(x, y):
+        u, v = x / width, y / width
+        distance = min(capsule_distance(u, v, start, end) for start, end in segments)
+        return edge_coverage((0.015 - distance) * width)
+
+    return draw(width, height, coverage, TEXT_COLOR)
+
+
+# A phone upright, 0.5 wide and about 0.95 high in units of the picture's width.
+HINT_PHONE = [rectangle(0.25, 0.05, 0.75, 1.0), [(0.42, 0.12), (0.58, 0.12)],
+              [(0.45, 0.93), (0.55, 0.93)]]
+# A phone lying on a table, seen from the side, and a hand lowering it from the left.
+PLACEDOWN_TABLE = [[(0.05, 0.62), (0.95, 0.62)], rectangle(0.3, 0.52, 0.7, 0.58)]
+PLACEDOWN_ARROW = [[(0.5, 0.12), (0.5, 0.42)], [(0.42, 0.34), (0.5, 0.42), (0.58, 0.34)]]
+PLACEDOWN_HAND = [[(0.16, 0.3), (0.3, 0.5), (0.34, 0.56)], [(0.06, 0.36), (0.2, 0.52)]]
+
+
+def mirrored(lines):
+    return [[(1 - u, v) for u, v in line] for line in lines]
+
+
+IMAGES.update({
+    # The two-button bar: 293 x 104 tap areas whose label starts 140 (skip) or 105 (pause)
+    # units from the left, right of the mark.
+    "images/btns/btn_skip_left.png": lambda: marked_button(293, 104, SKIP_COLOR, SKIP_MARK, 90),
+    "images/btns/btn_pause_right.png": lambda: marked_button(293, 104, PAUSE_COLOR,
+                                                             PAUSE_MARK, 60),
+    # Round tap areas of 105 units with their label under them, and the guided 150-unit ones.
+    "images/btns/btn_skip_round.png": lambda: marked_button(105, 105, SKIP_COLOR, SKIP_MARK),
+    "images/btns/btn_pause_round.png": lambda: marked_button(105, 105, PAUSE_COLOR, PAUSE_MARK),
+    "images/btns/btn_start_round.png": lambda: marked_button(105, 105, PASSED_COLOR,
+                                                             START_MARK),
+    "images/btns/btn_fail_round.png": lambda: marked_button(105, 105, FAILED_COLOR, FAIL_MARK),
+    "images/btns/btn_pass_round.png": lambda: marked_button(105, 105, PASSED_COLOR, PASS_MARK),
+    "images/btns/btn_restart_round.png": lambda: marked_button(105, 105, PAUSE_COLOR,
+                                                               RESTART_MARK),
+    "images/btns/btn_fail_round2.png": lambda: marked_button(150, 150, FAILED_COLOR,
+                                                             FAIL_MARK),
+    "images/btns/btn_pass_round2.png": lambda: marked_button(150, 150, PASSED_COLOR,
+                                                             PASS_MARK),
+    # The proximity hint: a phone whose top the hand covers; the hand's fingertip is its
+    # centre, as for every hand hint.
+    "images/imgs/img_hint_iphone5.png": lambda: hint_picture(300, 300, HINT_PHONE),
+    "images/imgs/img_hint_proximity_hand.png": lambda: pointing_hand(WHITE, HAND_OUTLINE),
+    # The place-down hint, for the right hand and mirrored for the left.
+    "images/imgs/img_hint_placedown_right.png": lambda: hint_picture(
+        400, 300, PLACEDOWN_TABLE + PLACEDOWN_ARROW + mirrored(PLACEDOWN_HAND)),
+    "images/imgs/img_hint_placedown_left.png": lambda: hint_picture(
+        400, 300, PLACEDOWN_TABLE + PLACEDOWN_ARROW + PLACEDOWN_HAND),
+})
+
+# ---- End of the check screens. ----
+
+
+# ---- Result-detail screen. ----
+
+FRAME_LINE_COLOR = (218, 218, 218)
+
+
+def rounded_frame(width, height, radius, line, line_color, fill_color):
+    """A rounded rectangle filled with `fill_color` inside a `line`-wide border."""
+    half_width, half_height = width / 2, height / 2
+
+    def inside_by(x, y):
+        # Distance inside the rounded outline; negative outside it.
+        dx = max(abs(x - half_width) - (half_width - radius), 0.0)
+        dy = max(abs(y - half_height) - (half_height - radius), 0.0)
+        if dx > 0 and dy > 0:
+            return radius - math.hypot(dx, dy)
+        return min(half_width - abs(x - half_width), half_height - abs(y - half_height))
+
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            inside = inside_by(x + 0.5, y + 0.5)
+            shape = edge_coverage(inside)
+            if shape <= 0:
+                continue
+            border = 1.0 - edge_coverage(inside - line)
+            shade = [round(f + (b - f) * border) for f, b in zip(fill_color, line_color)]
+            offset = (y * width + x) * 4
+            pixels[offset:offset + 4] = bytes((*shade, round(255 * shape)))
+    return width, height, pixels
+
+
+IMAGES.update({
+    # The frame round the 605 x 645 grid of check tiles, centred 460 units up the frame.
+    "images/imgs/img_result_bound_groups.png":
+        lambda: rounded_frame(621, 661, 20, 2, FRAME_LINE_COLOR, WHITE),
+})
+
+# ---- End of the result-detail screen. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

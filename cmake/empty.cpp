@@ -1,1 +1,0 @@
-// Keeps the core library valid while its folders have no sources yet.

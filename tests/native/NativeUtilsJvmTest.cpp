@@ -6,10 +6,10 @@
 #include <variant>
 
 #include "EveryBridgeCall.h"
-#include "TestJavaVM.h"
 #include "core/SettingManager.h"
 #include "platform/java/JniJavaSide.h"
 #include "platform/java/RecordingJavaSide.h"
+#include "tests/support/TestJavaVM.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/engine/RefVector.h"
 #include "platform/java/JavaSide.h"
 #include "platform/java/RecordingJavaSide.h"
+#include "tests/support/AppTestEnvironment.h"
 
 using CheckList = engine::RefVector<DeviceCheckObject>;
 using Texts = std::vector<std::string>;
@@ -40,25 +41,12 @@ inline RequestEntry jsonEntry(std::string key, Texts parts = {}, int seconds = 6
     return entry;
 }
 
-// The data manager, the director, the translations and the audio engine at their first state,
-// the options at their build defaults, a recording Java side whose answers each test scripts,
-// and an empty shared folder of its own that the Java side names.
+// The app's first state with the options at their build defaults, a recording Java side whose
+// answers each test scripts, and an empty shared folder of its own that the Java side names.
 class CatalogueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        director->reset();
-        dataManager->resetForTesting();
-        LanguageManager::resetForTesting();
-        audio::AudioEngine::reset();
         restoreSettings();
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(&javaSide);
-        previousAssetsPath = engine::FileUtils::getInstance()->getAssetsPath();
-        const std::string testName =
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = std::filesystem::temp_directory_path() / ("catalogue_factory_" + testName);
-        std::filesystem::remove_all(root);
-        sharedFolder = root / "shared";
         std::filesystem::create_directories(sharedFolder);
         javaSide.setHandler("getSharingFilePath", TEXT_TO_TEXT,
                             [this](std::span<const java::JavaArgument> arguments) {
@@ -68,14 +56,8 @@ protected:
     }
 
     void TearDown() override {
-        java::setJavaSide(previousJavaSide);
-        engine::FileUtils::getInstance()->setAssetsPath(previousAssetsPath);
         restoreSettings();
-        dataManager->resetForTesting();
-        LanguageManager::resetForTesting();
-        audio::AudioEngine::reset();
-        director->reset();
-        std::filesystem::remove_all(root);
+        environment.reset();
     }
 
     void restoreSettings() {
@@ -141,20 +123,13 @@ protected:
         return keys;
     }
 
-    int countCalls(const std::string& method) const {
-        int count = 0;
-        for (const java::JavaCall& call : javaSide.getCalls()) {
-            count += call.method == method ? 1 : 0;
-        }
-        return count;
-    }
+    int countCalls(const std::string& method) const { return test::countCalls(javaSide, method); }
 
     engine::Director* director = engine::Director::getInstance();
     DataManager* dataManager = DataManager::getInstance();
     SettingManager* settings = SettingManager::getInstance();
-    java::RecordingJavaSide javaSide;
-    java::JavaSide* previousJavaSide = nullptr;
-    std::string previousAssetsPath;
-    std::filesystem::path root;
-    std::filesystem::path sharedFolder;
+    test::AppTestEnvironment environment;
+    java::RecordingJavaSide& javaSide = environment.getJavaSide();
+    std::filesystem::path root = environment.getRoot();
+    std::filesystem::path sharedFolder = root / "shared";
 };

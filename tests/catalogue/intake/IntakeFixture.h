@@ -19,6 +19,7 @@
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/UserDefault.h"
 #include "platform/java/JavaSide.h"
+#include "tests/support/AppTestEnvironment.h"
 
 using CheckList = engine::RefVector<DeviceCheckObject>;
 
@@ -50,25 +51,16 @@ inline const CheckRow START_ROW = {"GPS_BLUETOOTH_TOUCH_ID", DEVICE_CHECK_GPS_BL
 inline const CheckRow COMPLETE_ROW = {"COMPLETE", DEVICE_CHECK_COMPLETE, "COMPLETE", 0};
 
 // A simulated phone with two cameras and two microphones whose lists arrive inside their
-// request, a station folder and an assets folder of the test's own, and every manager as at a
-// first launch with the build's options.
+// request, a station folder and an assets folder of the test's own, and the app's first state
+// with the build's options.
 class IntakeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(testing::TempDir()) /
-               ("catalogue-intake-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
-        for (const char* folder : {"shared", "assets/files", "writable"}) {
+        for (const char* folder : {"shared", "assets/files"}) {
             std::filesystem::create_directories(root / folder);
         }
-        previousAssetsPath = files->getAssetsPath();
-        previousWritablePath = files->getWritablePath();
         files->setAssetsPath((root / "assets").string());
-        files->setWritablePath((root / "writable").string());
-        engine::UserDefault::getInstance()->reload();
-        engine::Application::setCurrentLanguageCode("en");
-        resetManagers();
+        resetSettings();
 
         device::DeviceProfile profile;
         profile.sharedFolder = (root / "shared").string();
@@ -87,17 +79,12 @@ protected:
             [](std::vector<std::string> list) { NativeUtils::didFinishGetCameras(list); });
         phone->onMicrophonesRequested(
             [](std::vector<std::string> list) { NativeUtils::didFinishGetMicrophones(list); });
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(phone.get());
+        environment.useJavaSide(*phone);
     }
 
     void TearDown() override {
-        java::setJavaSide(previousJavaSide);
-        resetManagers();
-        files->setAssetsPath(previousAssetsPath);
-        files->setWritablePath(previousWritablePath);
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::remove_all(root);
+        environment.reset();
+        resetSettings();
     }
 
     void writeShared(const std::string& name, const std::string& text) {
@@ -117,17 +104,16 @@ protected:
         engine::UserDefault::getInstance()->reload();
     }
 
-    std::filesystem::path root;
     std::unique_ptr<device::SimulatedDevice> phone;
+    // After the phone, so that its last resets still reach it.
+    test::AppTestEnvironment environment;
+    std::filesystem::path root = environment.getRoot();
     DataManager* dataManager = DataManager::getInstance();
     SettingManager* settings = SettingManager::getInstance();
     engine::FileUtils* files = engine::FileUtils::getInstance();
 
 private:
-    void resetManagers() {
-        engine::Director::getInstance()->reset();
-        dataManager->resetForTesting();
-        LanguageManager::resetForTesting();
+    void resetSettings() {
         settings->requestMode = 2;
         settings->isExternalModeEnabled = false;
         settings->isSequenceMode = false;
@@ -137,8 +123,4 @@ private:
         settings->isPortIndexShown = false;
         settings->portIndexText.clear();
     }
-
-    java::JavaSide* previousJavaSide = nullptr;
-    std::string previousAssetsPath;
-    std::string previousWritablePath;
 };

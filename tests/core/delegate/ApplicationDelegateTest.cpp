@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Layer.h"
+#include "tests/support/AppFixture.h"
 
 namespace {
 

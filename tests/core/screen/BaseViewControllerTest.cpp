@@ -76,23 +76,11 @@ protected:
     void SetUp() override {
         AdsFixture::SetUp();
         resetState();
-        engine::FileUtils::getInstance()->setAssetsPath(SELFTEST_ASSETS_DIR);
-        folder = std::filesystem::path(testing::TempDir()) /
-                 ("base-view-controller-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
-        engine::FileUtils::getInstance()->setWritablePath(folder.string() + "/");
-        engine::UserDefault::getInstance()->reload();
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(&javaSide);
         javaSide.setAnswer("getAppName", TO_TEXT, std::string(APP_NAME));
     }
     void TearDown() override {
         AdsFixture::TearDown();
         resetState();
-        java::setJavaSide(previousJavaSide);
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::remove_all(folder);
     }
 
     void resetState() {
@@ -124,16 +112,10 @@ protected:
     static void step() { engine::Director::getInstance()->step(0); }
 
     int countJavaCalls(const std::string& method) const {
-        int count = 0;
-        for (const java::JavaCall& call : javaSide.getCalls()) {
-            count += call.method == method ? 1 : 0;
-        }
-        return count;
+        return test::countCalls(javaSide, method);
     }
 
-    std::filesystem::path folder;
-    java::RecordingJavaSide javaSide;
-    java::JavaSide* previousJavaSide = nullptr;
+    java::RecordingJavaSide& javaSide = environment.getJavaSide();
 };
 
 TEST_F(BaseViewControllerTest, FrameFillsTheVisibleAreaAboveTheBannerStrip) {

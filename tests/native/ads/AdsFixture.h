@@ -10,8 +10,9 @@
 #include "platform/ads/AdPlugin.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
+#include "tests/support/AppTestEnvironment.h"
 
-// A fresh engine and ad plugin, the ad state of a process that has not set ads up yet, and the
+// The app's first state, the ad state of a process that has not set ads up yet, and the
 // ad options at their build defaults.
 class AdsFixture : public testing::Test {
 protected:
@@ -45,9 +46,8 @@ protected:
     }
 
     void startFresh() {
-        engine::Director::getInstance()->reset();
+        environment.reset();
         engine::Device::setDPI(DEFAULT_DPI);
-        ads::AdPlugin::reset();
         NativeUtils::topAdName = "top";
         NativeUtils::bottomAdName = "bottom";
         NativeUtils::adScale = 1;
@@ -59,6 +59,7 @@ protected:
         settings->isAdsShown = true;
     }
 
+    test::AppTestEnvironment environment;
     SettingManager* settings = SettingManager::getInstance();
 
 private:

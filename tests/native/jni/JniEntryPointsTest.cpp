@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "AppFixture.h"
 #include "native/BufferCameraDelegate.h"
 #include "native/ImagePickerDelegate.h"
+#include "tests/support/AppFixture.h"
 
 namespace {
 

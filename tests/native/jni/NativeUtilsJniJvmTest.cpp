@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
-#include "TestJavaVM.h"
 #include "native/BufferCameraDelegate.h"
 #include "native/ImagePickerDelegate.h"
 #include "native/NativeUtils.h"
 #include "platform/java/JniText.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/TestJavaVM.h"
 
 // Tells the JVM that the library "native_jni_jvm_test" is linked into this program, so that the
 // Java class's System.loadLibrary of that name binds its native methods to the entry points here.

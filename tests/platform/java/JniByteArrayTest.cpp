@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestJavaVM.h"
+#include "tests/support/TestJavaVM.h"
 
 namespace java {
 namespace {

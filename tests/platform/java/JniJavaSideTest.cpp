@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "TestJavaVM.h"
+#include "tests/support/TestJavaVM.h"
 
 namespace java {
 namespace {

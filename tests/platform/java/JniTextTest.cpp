@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TestJavaVM.h"
 #include "platform/java/JniByteArray.h"
 #include "platform/java/JniJavaSide.h"
+#include "tests/support/TestJavaVM.h"
 
 namespace {
 

@@ -30,6 +30,9 @@
 #include "platform/java/JavaSide.h"
 #include "results/APIManager.h"
 #include "results/ResultGlobals.h"
+#include "tests/support/AppTestEnvironment.h"
+#include "tests/support/CheckObjects.h"
+#include "tests/support/SceneSteps.h"
 #include "widgets/ZyPopup.h"
 
 using CheckList = engine::RefVector<DeviceCheckObject>;
@@ -46,19 +49,7 @@ public:
 class SubmissionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(testing::TempDir()) /
-               ("results-submission-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "shared");
-        std::filesystem::create_directories(root / "writable");
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        previousAssetsPath = files->getAssetsPath();
-        previousWritablePath = files->getWritablePath();
-        files->setAssetsPath(SELFTEST_ASSETS_DIR);
-        // The tap sound's switch is stored as a user default.
-        files->setWritablePath((root / "writable").string() + "/");
-        engine::UserDefault::getInstance()->reload();
         resetState();
 
         device::DeviceProfile profile;
@@ -67,8 +58,7 @@ protected:
         phone->onSharingFileWritten([](bool ok, std::string message) {
             NativeUtils::didFinishWriteTextToSharing(ok, message);
         });
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(phone.get());
+        environment.useJavaSide(*phone);
         previousClient = http::getHttpClient();
         http::setHttpClient(&client);
 
@@ -79,18 +69,11 @@ protected:
     void TearDown() override {
         resetState();
         http::setHttpClient(previousClient);
-        java::setJavaSide(previousJavaSide);
-        engine::FileUtils::getInstance()->setAssetsPath(previousAssetsPath);
-        engine::FileUtils::getInstance()->setWritablePath(previousWritablePath);
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::remove_all(root);
     }
 
-    static void resetState() {
+    void resetState() const {
         APIManager::getInstance()->stopRequest();
-        engine::Director::getInstance()->reset();
-        DataManager::getInstance()->resetForTesting();
-        LanguageManager::resetForTesting();
+        environment.reset();
         SettingManager::getInstance()->requestMode = 2;
         _callbackWriteResult = nullptr;
         _callbackSubmitResult = nullptr;
@@ -117,12 +100,10 @@ protected:
     static DeviceCheckObject* addCheck(
         CheckList& checks, ENUM_DEVICE_CHECK_INDEX type, const std::string& key,
         ENUM_DEVICE_CHECK_STATE state = DEVICE_CHECK_STATE_UNTESTED) {
-        DeviceCheckObject* check = DeviceCheckObject::create(type);
+        DeviceCheckObject* check = test::addCheck(checks, type);
         check->key = key;
         check->title = key;
         check->state = state;
-        checks.pushBack(check);
-        check->release();
         return check;
     }
 
@@ -145,21 +126,18 @@ protected:
         return box->isShowing && hasLabel(box, title) && hasLabel(box, message);
     }
     static bool hasLabel(engine::Node* root, const std::string& text) {
-        return root->findNode([&](engine::Node* node) {
-            auto* label = dynamic_cast<engine::Label*>(node);
-            return label && label->getString() == text;
-        }) != nullptr;
+        return test::findLabel(root, text) != nullptr;
     }
 
-    std::filesystem::path root;
     std::unique_ptr<device::SimulatedDevice> phone;
     http::ScriptedHttpClient client{[](std::function<void()> task) {
         engine::Director::getInstance()->performOnMainThread(std::move(task));
     }};
+    // After the phone and the client, so that its last resets still reach them.
+    test::AppTestEnvironment environment;
+    // The test's own folder; the tap sound's switch is stored as a user default under it.
+    std::filesystem::path root = environment.getRoot();
 
 private:
-    java::JavaSide* previousJavaSide = nullptr;
     http::HttpClient* previousClient = nullptr;
-    std::string previousAssetsPath;
-    std::string previousWritablePath;
 };

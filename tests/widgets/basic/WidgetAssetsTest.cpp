@@ -8,6 +8,7 @@
 #include "WidgetFixture.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/TextureCache.h"
+#include "tests/support/ImageChecks.h"
 #include "widgets/ZyActivityIndicator.h"
 #include "widgets/ZyButton.h"
 #include "widgets/ZyIndicator.h"
@@ -23,12 +24,7 @@ constexpr const char* SPINNER_FRAME_PREFIXES[] = {
     "images/imgs/ZyIndicator/zyindicator",
 };
 
-class WidgetAssetsTest : public WidgetFixture {
-protected:
-    static engine::Texture2D* image(const std::string& path) {
-        return engine::Director::getInstance()->getTextureCache()->addImage(path);
-    }
-};
+using WidgetAssetsTest = WidgetFixture;
 
 TEST_F(WidgetAssetsTest, EveryWidgetIsBuiltFromTheShippedAssetsAndNoneWithoutThem) {
     for (const bool hasAssets : {true, false}) {
@@ -49,12 +45,7 @@ TEST_F(WidgetAssetsTest, EveryWidgetIsBuiltFromTheShippedAssetsAndNoneWithoutThe
 TEST_F(WidgetAssetsTest, TheTapAndBlockerImagesAreFullyTransparent) {
     for (const char* path : TRANSPARENT_IMAGES) {
         SCOPED_TRACE(path);
-        const engine::Texture2D* texture = image(path);
-        ASSERT_NE(texture, nullptr);
-        const std::vector<uint8_t>& pixels = texture->getPixels();
-        for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) {
-            ASSERT_EQ(pixels[alpha], 0) << "pixel " << alpha / 4;
-        }
+        ASSERT_TRUE(test::isFullyTransparent(path));
     }
 }
 
@@ -65,7 +56,7 @@ TEST_F(WidgetAssetsTest, EachSpinnerHasTwelveDifferentFramesOfOneSize) {
             const std::string path =
                 prefix + std::string(frame < 10 ? "0" : "") + std::to_string(frame) + ".png";
             SCOPED_TRACE(path);
-            frames.push_back(image(path));
+            frames.push_back(test::loadImage(path));
             ASSERT_NE(frames.back(), nullptr);
             EXPECT_EQ(frames.back()->getContentSize(), frames.front()->getContentSize());
             if (frames.size() > 1) {

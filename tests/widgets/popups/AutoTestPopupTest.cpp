@@ -71,16 +71,16 @@ protected:
         AutoTestPopup* popup = AutoTestPopup::getInstance();
         switch (target) {
             case Target::PASS:
-                tap(worldCentre(findButton(popup, PASS_IMAGE)));
+                tapNode(findButton(popup, PASS_IMAGE));
                 break;
             case Target::FAIL:
-                tap(worldCentre(findButton(popup, FAIL_IMAGE)));
+                tapNode(findButton(popup, FAIL_IMAGE));
                 break;
             case Target::DIMMED_CORNER:
                 tap({5, 5});
                 break;
             case Target::BOX_MIDDLE:
-                tap(worldCentre(findSprite(popup, BOX_IMAGE)));
+                tapNode(findSprite(popup, BOX_IMAGE));
                 break;
         }
     }

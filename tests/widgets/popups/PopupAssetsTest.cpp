@@ -7,6 +7,7 @@
 #include "PopupFixture.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/TextureCache.h"
+#include "tests/support/ImageChecks.h"
 #include "widgets/AutoTestPopup.h"
 #include "widgets/ZyErrorPopup.h"
 #include "widgets/ZyPopup.h"
@@ -31,29 +32,19 @@ constexpr const char* DRAWN_IMAGES[] = {
     "images/icos/ico_check_passed.png",
 };
 
-class PopupAssetsTest : public PopupFixture {
-protected:
-    static const engine::Texture2D* image(const std::string& path) {
-        return engine::Director::getInstance()->getTextureCache()->addImage(path);
-    }
-};
+using PopupAssetsTest = PopupFixture;
 
 TEST_F(PopupAssetsTest, TheTapOutImagesAreFullyTransparent) {
     for (const char* path : TRANSPARENT_IMAGES) {
         SCOPED_TRACE(path);
-        const engine::Texture2D* texture = image(path);
-        ASSERT_NE(texture, nullptr);
-        const std::vector<uint8_t>& pixels = texture->getPixels();
-        for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) {
-            ASSERT_EQ(pixels[alpha], 0) << "pixel " << alpha / 4;
-        }
+        ASSERT_TRUE(test::isFullyTransparent(path));
     }
 }
 
 TEST_F(PopupAssetsTest, TheBoxesAndButtonsAreDrawn) {
     for (const char* path : DRAWN_IMAGES) {
         SCOPED_TRACE(path);
-        const engine::Texture2D* texture = image(path);
+        const engine::Texture2D* texture = test::loadImage(path);
         ASSERT_NE(texture, nullptr);
         const std::vector<uint8_t>& pixels = texture->getPixels();
         bool isOpaqueSomewhere = false;

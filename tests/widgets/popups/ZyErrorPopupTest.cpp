@@ -66,16 +66,16 @@ protected:
     void tapAt(Target target) {
         switch (target) {
             case Target::OK:
-                tap(worldCentre(findButton(box, OK_IMAGE)));
+                tapNode(findButton(box, OK_IMAGE));
                 break;
             case Target::CANCEL:
-                tap(worldCentre(findButton(box, CANCEL_IMAGE)));
+                tapNode(findButton(box, CANCEL_IMAGE));
                 break;
             case Target::DIMMED_CORNER:
                 tap({5, 5});
                 break;
             case Target::BOX_TITLE:
-                tap(worldCentre(findLabel(box, TITLE)));
+                tapNode(findLabel(box, TITLE));
                 break;
         }
     }

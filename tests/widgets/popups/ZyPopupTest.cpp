@@ -68,16 +68,16 @@ protected:
         ZyPopup* box = ZyPopup::getInstance();
         switch (target) {
             case Target::OK:
-                tap(worldCentre(findButton(box, OK_IMAGE)));
+                tapNode(findButton(box, OK_IMAGE));
                 break;
             case Target::CANCEL:
-                tap(worldCentre(findButton(box, CANCEL_IMAGE)));
+                tapNode(findButton(box, CANCEL_IMAGE));
                 break;
             case Target::DIMMED_CORNER:
                 tap({5, 5});
                 break;
             case Target::BOX_MIDDLE:
-                tap(worldCentre(findSprite(box, BOX_IMAGE)));
+                tapNode(findSprite(box, BOX_IMAGE));
                 break;
         }
     }

@@ -40,7 +40,7 @@ protected:
         return adopt(SelectorObject::create(title, isRadio));
     }
 
-    void tapSwitch() const { tap(worldCentre(switchImage)); }
+    void tapSwitch() const { tapNode(switchImage); }
 
     SelectorItemView* item = nullptr;
     engine::Sprite* switchImage = nullptr;

@@ -26,17 +26,21 @@
 #include "platform/engine/ui/TableView.h"
 #include "platform/java/JavaSide.h"
 #include "platform/java/RecordingJavaSide.h"
+#include "tests/support/AppTestEnvironment.h"
+#include "tests/support/SceneSteps.h"
 #include "widgets/SettingItemView.h"
 
 namespace {
 
 using engine::Rect;
 using engine::Vec2;
+using test::step;
+using test::tap;
+using test::TOUCH_ID;
 
 constexpr const char* TO_TEXT = "()Ljava/lang/String;";
 constexpr const char* SOUND_STATUS_KEY = "STRING_CODER_SOUND_UTILS_SOUND_STATUS_INDEX";
 constexpr int SOUND_ON = 3;
-constexpr int TOUCH_ID = 1;
 
 // The main screen's menu at scale 1 on a 640 x 1136 screen without a banner.
 constexpr engine::Size VISIBLE{640, 1136};
@@ -71,35 +75,22 @@ void RecordingDelegate::didTouchItemViewInSettingView(SettingView* menu, Setting
     reports.push_back({menu, row, row ? backgroundOf(row)->getColor() : engine::Color3B()});
 }
 
-// A running scene on a fresh engine with the shipped assets and English texts, settings in a
-// folder of the test's own, a Java side that names and numbers the app, and the settings rows
+// A running scene in the app's first state with the shipped assets and English texts, settings
+// in a folder of the test's own, a Java side that names and numbers the app, and the settings rows
 // of the build defaults. Behind the menu a catcher counts the touches that nothing swallowed.
 class SettingViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        director->setVisibleRect({}, VISIBLE);
         NativeUtils::bannerHeight = 0;
-        engine::FileUtils::getInstance()->setAssetsPath(SELFTEST_ASSETS_DIR);
-        folder = std::filesystem::path(testing::TempDir()) /
-                 ("settings-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
-        engine::FileUtils::getInstance()->setWritablePath(folder.string() + "/");
-        engine::UserDefault::getInstance()->reload();
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(&javaSide);
         javaSide.setAnswer("getAppName", TO_TEXT, std::string("Phone Checker"));
         javaSide.setAnswer("getAppVersion", TO_TEXT, std::string("2.5"));
         javaSide.setAnswer("getAppBuild", TO_TEXT, std::string("17"));
-        engine::Application::setCurrentLanguageCode("en");
-        LanguageManager::resetForTesting();
         LanguageManager::preload();
         defaultRows = SettingManager::getInstance()->settingObjects;
 
         scene = engine::Scene::create();
         ASSERT_NE(scene, nullptr);
+        engine::Director* director = engine::Director::getInstance();
         director->runWithScene(scene);
         step(0);
         engine::Node* catcher = engine::Node::create();
@@ -114,12 +105,8 @@ protected:
         ASSERT_TRUE(addMenu(PANEL));
     }
     void TearDown() override {
-        engine::Director::getInstance()->reset();
+        environment.reset();
         SettingManager::getInstance()->settingObjects = defaultRows;
-        LanguageManager::resetForTesting();
-        java::setJavaSide(previousJavaSide);
-        std::filesystem::remove_all(folder);
-        engine::UserDefault::getInstance()->reload();
     }
 
     // Puts a menu with that panel on the scene in place of the fixture's.
@@ -146,14 +133,8 @@ protected:
         step(0);
     }
 
-    static void step(float seconds) { engine::Director::getInstance()->step(seconds); }
-
     static void touch(engine::TouchPhase phase, Vec2 point) {
         engine::Director::getInstance()->getEventDispatcher()->injectTouch(phase, TOUCH_ID, point);
-    }
-    static void tap(Vec2 point) {
-        touch(engine::TouchPhase::BEGAN, point);
-        touch(engine::TouchPhase::ENDED, point);
     }
 
     // The rows the table shows now, from the top down.
@@ -194,9 +175,8 @@ protected:
         return static_cast<engine::LayerColor*>(menu->getChildren().front());
     }
 
-    std::filesystem::path folder;
-    java::RecordingJavaSide javaSide;
-    java::JavaSide* previousJavaSide = nullptr;
+    test::AppTestEnvironment environment{VISIBLE};
+    java::RecordingJavaSide& javaSide = environment.getJavaSide();
     engine::RefVector<SettingObject> defaultRows;
     engine::Scene* scene = nullptr;
     SettingView* menu = nullptr;

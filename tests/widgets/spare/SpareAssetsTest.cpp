@@ -7,6 +7,7 @@
 #include "KitFixture.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/TextureCache.h"
+#include "tests/support/ImageChecks.h"
 #include "widgets/ZyLoadingIndicator.h"
 #include "widgets/ZyTablePopup.h"
 #include "widgets/ZyTextField.h"
@@ -19,12 +20,7 @@ constexpr const char* TRANSPARENT_IMAGES[] = {
 };
 constexpr const char* FRAME_PREFIX = "images/imgs/ZyLoadingIndicator/zyloadingindicator";
 
-class SpareAssetsTest : public KitFixture {
-protected:
-    static engine::Texture2D* image(const std::string& path) {
-        return engine::Director::getInstance()->getTextureCache()->addImage(path);
-    }
-};
+using SpareAssetsTest = KitFixture;
 
 TEST_F(SpareAssetsTest, EveryWidgetIsBuiltFromTheShippedAssetsAndNoneWithoutThem) {
     for (const bool hasAssets : {true, false}) {
@@ -44,12 +40,7 @@ TEST_F(SpareAssetsTest, EveryWidgetIsBuiltFromTheShippedAssetsAndNoneWithoutThem
 TEST_F(SpareAssetsTest, TheTapAndBlockerImagesAreFullyTransparent) {
     for (const char* path : TRANSPARENT_IMAGES) {
         SCOPED_TRACE(path);
-        const engine::Texture2D* texture = image(path);
-        ASSERT_NE(texture, nullptr);
-        const std::vector<uint8_t>& pixels = texture->getPixels();
-        for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) {
-            ASSERT_EQ(pixels[alpha], 0) << "pixel " << alpha / 4;
-        }
+        ASSERT_TRUE(test::isFullyTransparent(path));
     }
 }
 
@@ -59,7 +50,7 @@ TEST_F(SpareAssetsTest, TheLoadingWheelHasTwelveDifferentFramesOfOneSizeAroundAC
         const std::string path =
             FRAME_PREFIX + std::string(frame < 10 ? "0" : "") + std::to_string(frame) + ".png";
         SCOPED_TRACE(path);
-        frames.push_back(image(path));
+        frames.push_back(test::loadImage(path));
         ASSERT_NE(frames.back(), nullptr);
         EXPECT_EQ(frames.back()->getContentSize(), frames.front()->getContentSize());
         if (frames.size() > 1) {
@@ -74,7 +65,7 @@ TEST_F(SpareAssetsTest, TheLoadingWheelHasTwelveDifferentFramesOfOneSizeAroundAC
             ASSERT_EQ(pixels[(row * width + column) * 4 + 3], 0) << "column " << column;
         }
     }
-    EXPECT_NE(image("images/imgs/ZyLoadingIndicator/zyloadingindicatorBg.png"), nullptr);
+    EXPECT_NE(test::loadImage("images/imgs/ZyLoadingIndicator/zyloadingindicatorBg.png"), nullptr);
 }
 
 }  // namespace

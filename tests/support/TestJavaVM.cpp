@@ -1,4 +1,4 @@
-#include "TestJavaVM.h"
+#include "tests/support/TestJavaVM.h"
 
 #include <gtest/gtest.h>
 

@@ -8,23 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "CallLog.h"
-#include "RecordingScreen.h"
 #include "core/AppEntry.h"
 #include "core/ApplicationDelegate.h"
 #include "core/DataManager.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
 #include "native/NativeUtils.h"
-#include "platform/ads/AdPlugin.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/UserDefault.h"
-#include "platform/java/JavaSide.h"
+#include "tests/support/AppTestEnvironment.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/CheckObjects.h"
+#include "tests/support/RecordingScreen.h"
 
 // The app as the engine's glue makes it: a simulated phone behind a call log, the repository's
 // assets, folders of the test's own, every manager and stand-in in its first state and the
@@ -37,29 +36,18 @@ public:
 
 protected:
     void SetUp() override {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::path(testing::TempDir()) /
-               (std::string("app-") + test->test_suite_name() + "-" + test->name());
-        std::filesystem::remove_all(root);
-        for (const char* folder : {"writable", "shared", "history"}) {
-            std::filesystem::create_directories(root / folder);
+        for (const char* folder : {"shared", "history"}) {
+            std::filesystem::create_directories(environment.getRoot() / folder);
         }
-        previousAssetsPath = files->getAssetsPath();
-        previousWritablePath = files->getWritablePath();
-        files->setAssetsPath(SELFTEST_ASSETS_DIR);
-        files->setWritablePath((root / "writable").string());
-        engine::UserDefault::getInstance()->reload();
-        engine::Application::setCurrentLanguageCode("en");
         saveOptions();
         resetStandIns();
 
         device::DeviceProfile profile;
-        profile.sharedFolder = (root / "shared").string();
-        profile.historyFolder = (root / "history").string();
+        profile.sharedFolder = (environment.getRoot() / "shared").string();
+        profile.historyFolder = (environment.getRoot() / "history").string();
         phone = std::make_unique<device::SimulatedDevice>(profile);
         log = std::make_unique<CallLog>(*phone);
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(log.get());
+        environment.useJavaSide(*log);
         activeLog = log.get();
         RecordingScreen::observer = [](const std::string& entry) {
             activeLog->add("screen " + entry);
@@ -75,12 +63,7 @@ protected:
         ApplicationDelegate::didFinishEnteringForegroundForTheFirstTimeLaunching = false;
         resetStandIns();
         restoreOptions();
-        java::setJavaSide(previousJavaSide);
         activeLog = nullptr;
-        files->setAssetsPath(previousAssetsPath);
-        files->setWritablePath(previousWritablePath);
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::remove_all(root);
     }
 
     static ApplicationDelegate* getDelegate() {
@@ -97,19 +80,17 @@ protected:
 
     // A new check of that kind, held by the fixture.
     DeviceCheckObject* makeCheck(ENUM_DEVICE_CHECK_INDEX type) {
-        DeviceCheckObject* check = DeviceCheckObject::create(type);
-        checks.pushBack(check);
-        check->release();
-        return check;
+        return test::addCheck(checks, type);
     }
 
     engine::Director* director = engine::Director::getInstance();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     DataManager* dataManager = DataManager::getInstance();
     SettingManager* settings = SettingManager::getInstance();
     std::unique_ptr<device::SimulatedDevice> phone;
     std::unique_ptr<CallLog> log;
     engine::RefVector<DeviceCheckObject> checks;
+    // After the phone and the log, so that its last resets still reach them.
+    test::AppTestEnvironment environment;
 
 private:
     // The options and the ad state that launching or a test changes.
@@ -159,14 +140,10 @@ private:
     }
 
     void resetStandIns() {
-        director->reset();
-        dataManager->resetForTesting();
+        environment.reset();
         checks.clear();
-        LanguageManager::resetForTesting();
-        audio::AudioEngine::reset();
-        ads::AdPlugin::reset();
         engine::GLView::setGLContextAttrs({});
-        files->setPopupNotify(true);
+        engine::FileUtils::getInstance()->setPopupNotify(true);
         NativeUtils::_delegateImagePicker = nullptr;
         NativeUtils::_delegateBufferCamera = nullptr;
         NativeUtils::_callbackGetMicrophones = nullptr;
@@ -176,9 +153,5 @@ private:
         NativeUtils::_callbackWriteTextToSharing = nullptr;
     }
 
-    std::filesystem::path root;
-    std::string previousAssetsPath;
-    std::string previousWritablePath;
-    java::JavaSide* previousJavaSide = nullptr;
     SavedState saved;
 };

@@ -1,5 +1,7 @@
 #include "core/BaseViewController.h"
 
+#include "platform/engine/EventDispatcher.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -91,6 +93,28 @@ void BaseViewController::onTouchEnded(engine::Touch* touch, engine::Event* /*eve
 }
 
 void BaseViewController::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+bool BaseViewController::listenToTouches() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    if (!touchListener) {
+        return false;
+    }
+    touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchCancelled(touch, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
+    return true;
+}
 
 bool BaseViewController::init(DeviceCheckObject* shownCheck, bool fullScreen) {
     if (!Layer::init()) {

@@ -28,7 +28,7 @@ public:
 
     // Touches. Unless a screen needs more, the one-by-one handlers only keep the touch point,
     // in the screen's own coordinates, in touchLocation; began claims the touch. A screen that
-    // registers touchListener wires them to it.
+    // wants them calls listenToTouches.
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
@@ -150,7 +150,7 @@ public:
     // Kept so that a verdict can unschedule the countdown.
     engine::TimerSelector countdownSelector = nullptr;
     bool isFullScreen = false;
-    // Registered by the screen; the dispatcher holds it.
+    // Registered by listenToTouches; the dispatcher holds it.
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
     // The frame's nodes, owned by their parents.
     engine::LayerColor* backgroundLayer = nullptr;
@@ -168,6 +168,10 @@ public:
     engine::PhysicsWorld* physicsWorld = nullptr;
 
 protected:
+    // Registers touchListener, which hands this screen's touches to the one-by-one handlers;
+    // false when the listener cannot be made.
+    bool listenToTouches();
+
     // The body of every screen's createScene: a new scene holding a new Screen, set up with the
     // arguments, as its child with SCREEN_TAG; null when allocation or set-up fails.
     template <typename Screen, typename... Arguments>

@@ -116,24 +116,8 @@ void SplashViewController::onExit() {
 
 void SplashViewController::initInterface() {
     // Taps only keep their point; the splash's timing never depends on them.
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    if (touchListener) {
+    if (listenToTouches()) {
         touchListener->setSwallowTouches(true);
-        touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchMoved(touch, event);
-        };
-        touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchEnded(touch, event);
-        };
-        touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchCancelled(touch, event);
-        };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(touchListener, this);
     }
     unscheduleAllCallbacks();
     schedule(engine::timerSelector(&SplashViewController::updateAdsChecking), POLL_INTERVAL);

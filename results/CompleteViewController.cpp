@@ -93,24 +93,7 @@ void CompleteViewController::initData() {
 }
 
 void CompleteViewController::initInterface() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    if (touchListener) {
-        touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchMoved(touch, event);
-        };
-        touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchEnded(touch, event);
-        };
-        touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchCancelled(touch, event);
-        };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(touchListener, this);
-    }
+    listenToTouches();
     unscheduleAllCallbacks();
     check->secondsLeft = check->seconds;
     countdownSelector = engine::timerSelector(&CompleteViewController::updateCountdownTimer);

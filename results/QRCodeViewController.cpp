@@ -115,24 +115,7 @@ void QRCodeViewController::onExit() {
 
 void QRCodeViewController::initInterface() {
     // Taps only keep their point; the controls take their own.
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    if (touchListener) {
-        touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchMoved(touch, event);
-        };
-        touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchEnded(touch, event);
-        };
-        touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchCancelled(touch, event);
-        };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(touchListener, this);
-    }
+    listenToTouches();
     unscheduleAllCallbacks();
     loadInterface();
 }

@@ -161,24 +161,7 @@ void ResultDetailViewController::onExit() {
 }
 
 void ResultDetailViewController::initInterface() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    if (touchListener) {
-        touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-            return onTouchBegan(touch, event);
-        };
-        touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchMoved(touch, event);
-        };
-        touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchEnded(touch, event);
-        };
-        touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-            onTouchCancelled(touch, event);
-        };
-        engine::Director::getInstance()
-            ->getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(touchListener, this);
-    }
+    listenToTouches();
     loadInterface();
 }
 

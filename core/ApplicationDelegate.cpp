@@ -7,6 +7,7 @@
 #include "core/BaseViewController.h"
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
+#include "core/HeadingBand.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
 #include "native/NativeUtils.h"
@@ -30,7 +31,6 @@ constexpr engine::GLContextAttrs CONTEXT_ATTRIBUTES = {
     .multisamplingCount = 0,
 };
 constexpr const char* RUNNING_NOTIFICATION_FORMAT = "%s is running. Please come back!";
-constexpr float FULL_TURN_DEGREES = 360;
 constexpr int MOTION_KIND = 1;
 constexpr int ACCELEROMETER_KIND = 2;
 
@@ -53,20 +53,6 @@ std::string formatRunningNotification(const std::string& appName) {
     std::snprintf(text.data(), text.size(), RUNNING_NOTIFICATION_FORMAT, appName.c_str());
     text.pop_back();
     return text;
-}
-
-// Whether a heading in degrees has left the band of the reference plus or minus the tolerance,
-// the band wrapping around at 360 degrees. Every comparison is strict.
-bool isHeadingOutOfBand(float heading, float reference, float tolerance) {
-    const float low = reference - tolerance;
-    const float high = reference + tolerance;
-    if (low < 0 && high < FULL_TURN_DEGREES) {
-        return heading > high && heading < low + FULL_TURN_DEGREES;
-    }
-    if (low > 0 && high > FULL_TURN_DEGREES) {
-        return heading < low && heading > high - FULL_TURN_DEGREES;
-    }
-    return heading < low || heading > high;
 }
 
 // The data manager's check of one background detector, or null.

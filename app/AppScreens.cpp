@@ -1,7 +1,19 @@
 #include "app/AppScreens.h"
 
+#include "checks/audio/HomeAndPowerViewController.h"
+#include "checks/audio/MuteSwitchViewController.h"
+#include "checks/audio/VolumeButtonsViewController.h"
+#include "checks/display/AppearanceViewController.h"
+#include "checks/display/MultiTouchViewController.h"
+#include "checks/display/Touch3DViewController.h"
+#include "checks/sensors/BarometerViewController.h"
+#include "checks/sensors/BluetoothViewController.h"
+#include "checks/sensors/CompassViewController.h"
+#include "checks/sensors/LightViewController.h"
+#include "checks/sensors/NetworkViewController.h"
 #include "checks/sensors/PlacedownViewController.h"
 #include "checks/sensors/ProximityViewController.h"
+#include "checks/sensors/ShakeViewController.h"
 #include "core/ApplicationDelegate.h"
 #include "core/BaseViewController.h"
 #include "main/SplashViewController.h"
@@ -13,7 +25,23 @@ void registerAppScreens() {
     // animation.
     ApplicationDelegate::registerFirstScenes(&SplashViewController::createScene, nullptr);
     BaseViewController::registerDeviceInfoScene(&DeviceInfoViewController::createScene);
+
+    MultiTouchViewController::registerScreen();
+    Touch3DViewController::registerScreen();
+    AppearanceViewController::registerScreen();
+
     ProximityViewController::registerScreen();
     PlacedownViewController::registerScreen();
+    BluetoothViewController::registerScreen();
+    ShakeViewController::registerScreen();
+    BarometerViewController::registerScreen();
+    CompassViewController::registerScreen();
+    LightViewController::registerScreen();
+    NetworkViewController::registerScreen();
+
+    MuteSwitchViewController::registerScreen();
+    VolumeButtonsViewController::registerScreen();
+    HomeAndPowerViewController::registerScreen();
+
     CompleteViewController::registerScreen();
 }

@@ -844,6 +844,144 @@ IMAGES.update({
 
 # ---- End of the result-detail screen. ----
 
+# ---- Audio and button checks: the mute-switch, volume-key, home-key and power-key hints. ----
+
+# A phone seen from its left side edge, with the mute switch flipped down near the top.
+HINT_MUTE_SWITCH = [rectangle(0.25, 0.05, 0.75, 1.0), rectangle(0.2, 0.16, 0.25, 0.24),
+                    [(0.1, 0.17), (0.1, 0.25)], [(0.06, 0.21), (0.1, 0.25), (0.14, 0.21)]]
+# Volume keys on the left edge, and an arrow beside the key to press.
+HINT_VOLUME_KEYS = [rectangle(0.25, 0.05, 0.75, 1.0), rectangle(0.2, 0.28, 0.25, 0.36),
+                    rectangle(0.2, 0.4, 0.25, 0.48)]
+HINT_VOLUME_UP_ARROW = [[(0.1, 0.36), (0.1, 0.28)], [(0.06, 0.32), (0.1, 0.28), (0.14, 0.32)]]
+HINT_VOLUME_DOWN_ARROW = [[(0.1, 0.4), (0.1, 0.48)], [(0.06, 0.44), (0.1, 0.48), (0.14, 0.44)]]
+# A home key under the screen, and power keys on the right edge.
+HINT_HOME_KEY = [rectangle(0.42, 0.86, 0.58, 0.96)]
+HINT_POWER_KEY = [rectangle(0.75, 0.3, 0.8, 0.42)]
+HINT_TOP_POWER_KEY = [rectangle(0.6, 0.0, 0.7, 0.05)]
+
+IMAGES.update({
+    # Centred 1136 - 638 units up the frame on the mute-switch screen.
+    "images/imgs/img_hint_mute_switch.png": lambda: hint_picture(300, 300, HINT_MUTE_SWITCH),
+    # Centred at (320, 518) on the volume-key screen.
+    "images/imgs/img_hint_volume_up.png": lambda: hint_picture(
+        300, 300, HINT_VOLUME_KEYS + HINT_VOLUME_UP_ARROW),
+    "images/imgs/img_hint_volume_down.png": lambda: hint_picture(
+        300, 300, HINT_VOLUME_KEYS + HINT_VOLUME_DOWN_ARROW),
+    # The home- and power-key screen's pictures; the hand hints point at the keys drawn here.
+    "images/imgs/img_hint_iphone6_home_button.png": lambda: hint_picture(
+        300, 300, HINT_PHONE + HINT_HOME_KEY),
+    "images/imgs/img_hint_android_power_button.png": lambda: hint_picture(
+        300, 300, HINT_PHONE + HINT_POWER_KEY),
+    "images/imgs/img_hint_iphone6_power_button.png": lambda: hint_picture(
+        300, 300, HINT_PHONE + HINT_HOME_KEY + HINT_TOP_POWER_KEY),
+    "images/imgs/img_hint_iphonex_power_button.png": lambda: hint_picture(
+        300, 300, HINT_PHONE + HINT_POWER_KEY),
+    # The headset hint: a 424 x 358 picture; the jack, the plug-in mark and the removal mark
+    # sit in its own units, the marks centred at (231, 209).
+    "images/imgs/img_hint_headset_plugin_bg.png": lambda: hint_picture(
+        424, 358, [rectangle(0.3, 0.05, 0.7, 0.95), [(0.545, 0.0), (0.545, 0.2)]]),
+    "images/imgs/img_hint_headset_plugin_jack.png": lambda: hint_picture(
+        60, 120, [rectangle(0.3, 0.1, 0.7, 1.9)]),
+    "images/imgs/img_hint_headset_plugin_success.png": lambda: marked_button(
+        60, 60, PASSED_COLOR, PASS_MARK),
+    "images/imgs/img_hint_headset_plugin_remove.png": lambda: marked_button(
+        60, 60, FAILED_COLOR, FAIL_MARK),
+})
+
+# ---- End of the audio and button checks. ----
+
+
+# ---- Compass, light and Wi-Fi and cellular screens. ----
+
+# A compass rose with its four marks, and a needle pointing up; both turn about their centre.
+COMPASS_ROSE = [arc(0.5, 0.5, 0.45, 0, 360, 48), [(0.5, 0.05), (0.5, 0.13)],
+                [(0.95, 0.5), (0.87, 0.5)], [(0.5, 0.95), (0.5, 0.87)], [(0.05, 0.5), (0.13, 0.5)]]
+COMPASS_NEEDLE = [[(0.5, 0.15), (0.42, 0.5), (0.5, 0.85), (0.58, 0.5), (0.5, 0.15)],
+                  [(0.5, 0.15), (0.5, 0.5)]]
+# A surface, a phone lying on it seen from above at a slant, and a lamp with or without rays.
+HINT_SURFACE = [[(0.05, 0.7), (0.95, 0.7)], [(0.15, 0.45), (0.85, 0.45)],
+                [(0.05, 0.7), (0.15, 0.45)], [(0.95, 0.7), (0.85, 0.45)]]
+LIGHT_PHONE = [rectangle(0.3, 0.1, 0.7, 0.9), [(0.45, 0.16), (0.55, 0.16)]]
+LIGHT_PHONE_BRIGHT = LIGHT_PHONE + [[(0.38, 0.3), (0.62, 0.3)], [(0.38, 0.45), (0.62, 0.45)],
+                                    [(0.38, 0.6), (0.62, 0.6)], [(0.38, 0.75), (0.62, 0.75)]]
+LAMP = [arc(0.5, 0.45, 0.2, 210, 510, 24), [(0.42, 0.7), (0.58, 0.7)],
+        [(0.44, 0.8), (0.56, 0.8)]]
+LAMP_RAYS = [[(0.5, 0.05), (0.5, 0.15)], [(0.1, 0.45), (0.2, 0.45)], [(0.8, 0.45), (0.9, 0.45)],
+             [(0.2, 0.15), (0.27, 0.22)], [(0.8, 0.15), (0.73, 0.22)]]
+# A Wi-Fi mark crossed out.
+WIFI_OFF = [arc(0.5, 0.75, 0.45, -50, 50), arc(0.5, 0.75, 0.3, -50, 50),
+            arc(0.5, 0.75, 0.15, -50, 50), [(0.15, 0.1), (0.85, 0.8)]]
+
+IMAGES.update({
+    # Centred 482 units up the frame, the needle over the rose.
+    "images/imgs/img_hint_compass_bg.png": lambda: hint_picture(300, 300, COMPASS_ROSE),
+    "images/imgs/img_hint_compass_arrow.png": lambda: hint_picture(300, 300, COMPASS_NEEDLE),
+    # The light hint: the phone on the surface under a blinking lamp; the phone lights up
+    # when the sensor saw the change.
+    "images/imgs/img_hint_vibration_surface.png": lambda: hint_picture(500, 250, HINT_SURFACE),
+    "images/imgs/img_hint_iphone5_light_min.png": lambda: hint_picture(200, 200, LIGHT_PHONE),
+    "images/imgs/img_hint_iphone5_light_max.png":
+        lambda: hint_picture(200, 200, LIGHT_PHONE_BRIGHT),
+    "images/imgs/img_hint_light_source_off.png": lambda: hint_picture(150, 150, LAMP),
+    "images/imgs/img_hint_light_source_on.png": lambda: hint_picture(150, 150, LAMP + LAMP_RAYS),
+    # Shown at 0.6 times the layout scale, 709 units up the frame.
+    "images/imgs/img_hint_cellular_wifi_off.png": lambda: hint_picture(300, 300, WIFI_OFF),
+})
+
+# ---- End of the compass, light and Wi-Fi and cellular screens. ----
+
+
+# ---- Multi-touch, 3D-touch and appearance screens. ----
+
+NEXT_MARK = [((0.42, 0.3), (0.62, 0.5), (0.42, 0.7))]
+
+IMAGES.update({
+    # The two touch markers, 120 units round, numbered by their dots; they grow to 1.5 times
+    # while a finger holds them.
+    "images/icos/ico_multi_touch_point_1.png": lambda: pictogram(
+        120, rings=[((0.5, 0.5), 0.4)], dots=[((0.5, 0.5), 0.08)]),
+    "images/icos/ico_multi_touch_point_2.png": lambda: pictogram(
+        120, rings=[((0.5, 0.5), 0.4)], dots=[((0.4, 0.5), 0.08), ((0.6, 0.5), 0.08)]),
+    # The touch phase's picture, centred 322 units up the frame, and its hand hint.
+    "images/icos/ico_multi_touch_in_progress.png": lambda: hint_picture(
+        300, 200, [rectangle(0.1, 0.05, 0.9, 0.62), arc(0.35, 0.33, 0.1, 0, 360, 24),
+                   arc(0.65, 0.33, 0.1, 0, 360, 24)]),
+    "images/imgs/img_hint_multi_touch_hand.png": lambda: pointing_hand(WHITE, HAND_OUTLINE),
+    # The pressure phase's picture, which grows up to 1.5 times with the pressure.
+    "images/icos/ico_3d_touch_in_progress.png": lambda: ring(200, 70, 12, PASSED_COLOR),
+    # The guided next button of the appearance question, in place of the guided skip one.
+    "images/btns/btn_next_round2.png": lambda: marked_button(150, 150, PASSED_COLOR, NEXT_MARK),
+})
+
+# ---- End of the multi-touch, 3D-touch and appearance screens. ----
+
+
+# ---- Shake screen. ----
+
+IMAGES.update({
+    # Centred at (320, 543); it rocks about its centre, so the phone is drawn upright there,
+    # with motion marks on both sides.
+    "images/icos/ico_shake_the_phone.png": lambda: hint_picture(
+        300, 300, [rectangle(0.35, 0.15, 0.65, 0.85), [(0.45, 0.22), (0.55, 0.22)],
+                   arc(0.5, 0.5, 0.3, 150, 210, 8), arc(0.5, 0.5, 0.3, -30, 30, 8)]),
+})
+
+# ---- End of the shake screen. ----
+
+# ---- Barometer screen. ----
+
+IMAGES.update({
+    # The gauge and its needle share the centre (320, 482); the needle points up at rest and
+    # turns about its centre, so it is drawn from the middle upwards.
+    "images/imgs/img_hint_barometer_bg.png": lambda: hint_picture(
+        300, 300, [arc(0.5, 0.5, 0.45, 0, 360, 48), [(0.5, 0.05), (0.5, 0.12)],
+                   [(0.05, 0.5), (0.12, 0.5)], [(0.95, 0.5), (0.88, 0.5)]]),
+    "images/imgs/img_hint_barometer_arrow.png": lambda: hint_picture(
+        300, 300, [[(0.5, 0.5), (0.5, 0.15)], [(0.46, 0.2), (0.5, 0.15), (0.54, 0.2)]]),
+})
+
+# ---- End of the barometer screen. ----
+
 
 def main(arguments):
     if len(arguments) > 1:

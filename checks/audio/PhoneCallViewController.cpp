@@ -1,0 +1,220 @@
+#include "checks/audio/PhoneCallViewController.h"
+
+#include "core/DataManager.h"
+#include "core/DeviceCheckObject.h"
+#include "core/LanguageManager.h"
+#include "native/NativeUtils.h"
+#include "native/SoundUtils.h"
+#include "platform/engine/Action.h"
+
+namespace {
+
+constexpr const char* IN_PROGRESS_IMAGE = "images/icos/ico_phone_call_in_progress.png";
+constexpr engine::Vec2 IN_PROGRESS_CENTRE{320, 702};
+constexpr engine::Vec2 QUESTION_ORIGIN{88, 377.5f};
+constexpr float QUESTION_FONT_SIZE = 35;
+constexpr float QUESTION_WIDTH = 520;
+constexpr float INSTRUCTION_Y = 492.5f;
+constexpr float ADVANCE_PAUSE_X = 342;
+constexpr float BASIC_VERDICT_DELAY_SECONDS = 0.3f;
+constexpr int END_CHECKING_Z_ORDER = 3;
+constexpr float TICK_SECONDS = 1.0f;
+
+std::string translate(const std::string& key) {
+    return LanguageManager::getTranslation(key);
+}
+
+std::string basicMessage() {
+    return "1. " + translate("automatic") + "\n2. " + translate("check_sim_card_services");
+}
+
+// Only an optional "+" followed by digits reaches the dialler.
+bool isDialable(const std::string& number) {
+    const size_t first = !number.empty() && number.front() == '+' ? 1 : 0;
+    if (number.size() <= first) {
+        return false;
+    }
+    for (size_t index = first; index < number.size(); ++index) {
+        if (number[index] < '0' || number[index] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void setShown(engine::Node* node, bool isShown) {
+    if (node) {
+        node->setVisible(isShown);
+    }
+}
+
+}  // namespace
+
+engine::Scene* PhoneCallViewController::createScene(DeviceCheckObject* shownCheck) {
+    return makeScene<PhoneCallViewController>(shownCheck);
+}
+
+void PhoneCallViewController::registerScreen() {
+    DataManager::getInstance()->registerDeviceCheckScene(DEVICE_CHECK_CALL, &createScene);
+}
+
+bool PhoneCallViewController::init(DeviceCheckObject* shownCheck) {
+    if (!CheckViewController::init(shownCheck) || !addCheckIconAndTitle() ||
+        !addInstructionMessage("", INSTRUCTION_Y) || !addThreeButtonBottomBar(ThirdButton::START)) {
+        return false;
+    }
+    instructionLabel->setString(modeMessage());
+    if (isGuidedMode()) {
+        if (!addGuidedTimeLeftLabel() || !addGuidedSkipButton(contentLayer)) {
+            return false;
+        }
+        pauseButton->setVisible(false);
+        skipButton->setVisible(false);
+        startButton->setVisible(false);
+    }
+    return true;
+}
+
+void PhoneCallViewController::initInterface() {
+    CheckViewController::initInterface();
+    if (!check->isCallAdvance) {
+        // A verdict that came first leaves the check finished, and the verdict ignores this.
+        runAction(engine::Sequence::create(engine::DelayTime::create(BASIC_VERDICT_DELAY_SECONDS),
+                                           engine::CallFunc::create([this] {
+                                               if (NativeUtils::isPhoneCallReachable()) {
+                                                   passChecking();
+                                               } else {
+                                                   failChecking();
+                                               }
+                                           })));
+        return;
+    }
+    if (!NativeUtils::isPhoneCallReachable()) {
+        check->secondsLeft = check->callSeconds;
+        instructionLabel->setString(translate("please_insert_sim_card"));
+        updateBottomLayers();
+    }
+}
+
+void PhoneCallViewController::loadInterface() {
+    CheckViewController::loadInterface();
+    if (canStartTheCallByItself()) {
+        tapStart(true);
+    }
+}
+
+void PhoneCallViewController::tapStart(bool automatic) {
+    if (!automatic) {
+        SoundUtils::playClick();
+    }
+    if (check->isFinished()) {
+        return;
+    }
+    instructionNode->setVisible(false);
+    showEndCheckingInterface();
+    if (check->isCallAdvance) {
+        callTheNumber(check->phoneNumber);
+    }
+}
+
+void PhoneCallViewController::showEndCheckingInterface() {
+    if (!endCheckingLayer && !addEndCheckingLayer()) {
+        return;
+    }
+    endCheckingLayer->setVisible(true);
+    setShown(checkIcon, false);
+    checkTitleLabel->setVisible(false);
+    skipButton->setVisible(false);
+    startButton->setVisible(false);
+    const bool isAdvance = check->isCallAdvance;
+    pauseButton->setVisible(isAdvance);
+    pauseButton->setPositionX(scaled(ADVANCE_PAUSE_X));
+    for (ZyButton* button : {restartButton, failButton, passButton}) {
+        button->setVisible(isAdvance);
+    }
+    if (isGuidedMode()) {
+        for (ZyButton* button : {pauseButton, restartButton, failButton, passButton}) {
+            button->setVisible(false);
+        }
+        setShown(guidedSkipButton, false);
+    }
+    questionLabel->setString(isAdvance ? translate("did_you_make_a_phone_call") : basicMessage());
+    startAnswerCountdown();
+}
+
+void PhoneCallViewController::hideEndCheckingInterface() {
+    setShown(endCheckingLayer, false);
+}
+
+void PhoneCallViewController::tapRestart() {
+    SoundUtils::playClick();
+    if (check->isFinished()) {
+        return;
+    }
+    check->state = DEVICE_CHECK_STATE_RESTARTED;
+    unschedule(countdownSelector);
+    check->secondsLeft = check->answerSeconds;
+    schedule(countdownSelector, TICK_SECONDS);
+    updateBottomLayers();
+    callTheNumber(check->phoneNumber);
+}
+
+void PhoneCallViewController::callTheNumber(const std::string& number) {
+    if (isDialable(number)) {
+        NativeUtils::callTheNumber(number);
+    }
+}
+
+void PhoneCallViewController::didPhoneCallConnected() {
+    passChecking();
+}
+
+void PhoneCallViewController::didPhoneCallDisconnected() {
+    failChecking();
+}
+
+void PhoneCallViewController::updateCountdownTimer(float delta) {
+    CheckViewController::updateCountdownTimer(delta);
+    if (!check->isFinished() && instructionNode->isVisible() && canStartTheCallByItself()) {
+        tapStart(true);
+    }
+}
+
+void PhoneCallViewController::startDetectors() {
+    NativeUtils::setPhoneCallDetector(true);
+}
+
+void PhoneCallViewController::stopChecking() {
+    stopAllActions();
+    NativeUtils::setPhoneCallDetector(false);
+}
+
+bool PhoneCallViewController::canStartTheCallByItself() const {
+    return check->isCallAdvance && NativeUtils::isPhoneCallReachable() && hasAutoStartFlags();
+}
+
+std::string PhoneCallViewController::modeMessage() const {
+    if (!check->isCallAdvance) {
+        return basicMessage();
+    }
+    return translate("device_will_call") + ": " + check->phoneNumber;
+}
+
+bool PhoneCallViewController::addEndCheckingLayer() {
+    engine::Node* layer = engine::Node::create();
+    questionLabel =
+        createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, QUESTION_FONT_SIZE, QUESTION_WIDTH,
+                        engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
+    if (!layer || !questionLabel) {
+        return false;
+    }
+    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
+    endCheckingLayer = layer;
+    addPicture(layer, 0, IN_PROGRESS_IMAGE, IN_PROGRESS_CENTRE);
+    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
+    layer->addChild(questionLabel);
+    if (isGuidedMode() && !addGuidedVerdictButtons(layer)) {
+        return false;
+    }
+    return addVerdictBar(layer);
+}

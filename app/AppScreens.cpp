@@ -2,12 +2,14 @@
 
 #include "checks/audio/HomeAndPowerViewController.h"
 #include "checks/audio/MuteSwitchViewController.h"
+#include "checks/audio/PhoneCallViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
 #include "checks/sensors/BarometerViewController.h"
 #include "checks/sensors/BluetoothViewController.h"
+#include "checks/sensors/ChargeViewController.h"
 #include "checks/sensors/CompassViewController.h"
 #include "checks/sensors/LightViewController.h"
 #include "checks/sensors/NetworkViewController.h"
@@ -38,10 +40,12 @@ void registerAppScreens() {
     CompassViewController::registerScreen();
     LightViewController::registerScreen();
     NetworkViewController::registerScreen();
+    ChargeViewController::registerScreen();
 
     MuteSwitchViewController::registerScreen();
     VolumeButtonsViewController::registerScreen();
     HomeAndPowerViewController::registerScreen();
+    PhoneCallViewController::registerScreen();
 
     CompleteViewController::registerScreen();
 }

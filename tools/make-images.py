@@ -983,6 +983,40 @@ IMAGES.update({
 # ---- End of the barometer screen. ----
 
 
+# ---- Phone-call screen. ----
+
+IMAGES.update({
+    # Centred at (320, 702) while the call is placed: the receiver with two waves.
+    "images/icos/ico_phone_call_in_progress.png": lambda: pictogram(
+        CHECK_ICON_SIZE, lines=CHECK_ICONS["ico_phone_call"]["lines"] + [
+            arc(0.3, 0.7, 0.5, 20, 70, 6), arc(0.3, 0.7, 0.62, 20, 70, 8)]),
+})
+
+# ---- End of the phone-call screen. ----
+
+
+# ---- Charge screen. ----
+
+IMAGES.update({
+    # The cable picture holds the plug at (347, 96..145) and the charging sign at (347, 281)
+    # in its own 400 x 400 coordinates.
+    "images/imgs/img_hint_charge_bg.png": lambda: hint_picture(
+        400, 400, [[(0.87, 0.4), (0.87, 0.95)], rectangle(0.3, 0.55, 0.7, 0.95)]),
+    "images/imgs/img_hint_charge_micro_usb.png": lambda: hint_picture(
+        60, 100, [rectangle(0.2, 0.1, 0.8, 0.9), [(0.5, 0.9), (0.5, 1.0)]]),
+    "images/imgs/img_hint_charge_icon.png": lambda: hint_picture(
+        60, 60, [[(0.6, 0.1), (0.3, 0.55), (0.6, 0.5), (0.4, 0.9)]]),
+    "images/imgs/img_hint_wireless_charger.png": lambda: hint_picture(
+        400, 200, [rectangle(0.1, 0.3, 0.9, 0.7)]),
+    "images/imgs/img_hint_iphone5_wireless_charge.png": lambda: hint_picture(
+        160, 300, [rectangle(0.1, 0.05, 0.9, 0.95), [(0.4, 0.9), (0.6, 0.9)]]),
+    "images/imgs/img_hint_disconnect_cable.png": lambda: hint_picture(
+        200, 200, [[(0.2, 0.2), (0.8, 0.8)], [(0.8, 0.2), (0.2, 0.8)]]),
+})
+
+# ---- End of the charge screen. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -1,6 +1,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -10,13 +11,15 @@ namespace test {
 
 namespace {
 
-// The running test's suite and name; parameterised ones carry slashes, which would nest folders.
+// The running test's suite and name, and the process, since tests run side by side in processes
+// of their own; parameterised names carry slashes, which would nest folders.
 std::string nameOfRunningTest() {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     if (!info) {
         return "";
     }
-    std::string name = std::string("-") + info->test_suite_name() + "-" + info->name();
+    std::string name = std::string("-") + info->test_suite_name() + "-" + info->name() + "-" +
+                       std::to_string(getpid());
     std::replace(name.begin(), name.end(), '/', '-');
     return name;
 }

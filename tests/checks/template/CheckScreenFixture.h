@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -38,9 +40,11 @@ protected:
     void SetUp() override {
         startFresh();
         engine::FileUtils::getInstance()->setAssetsPath(SELFTEST_ASSETS_DIR);
+        // Tests of one name in other suites run beside this one, each in a process of its own.
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::path(testing::TempDir()) /
-                 ("check-screen-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("check-screen-" + std::string(test->test_suite_name()) + "-" + test->name() +
+                  "-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         engine::FileUtils::getInstance()->setWritablePath(folder.string() + "/");
         engine::UserDefault::getInstance()->reload();

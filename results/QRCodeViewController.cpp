@@ -13,6 +13,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "results/QRDrawNode.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
@@ -38,22 +39,6 @@ constexpr int CODE_Z_ORDER = 1;
 constexpr int LINK_Z_ORDER = 2;
 
 constexpr const char* SHARING_FILE = "sharing.png";
-
-// A top-bar square of the bar's height centred at centreX, showing the image at the scale.
-ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
-                          std::function<void()> onTap) {
-    ZyButton* button = ZyButton::create(engine::Size(side, side));
-    engine::Sprite* picture = engine::Sprite::create(image);
-    if (!button || !picture) {
-        return nullptr;
-    }
-    picture->setScale(scale);
-    picture->setPosition(side / 2, side / 2);
-    button->addChild(picture);
-    button->setPosition(centreX - side / 2, 0);
-    button->callbackTap = std::move(onTap);
-    return button;
-}
 
 }  // namespace
 

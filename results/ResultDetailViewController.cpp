@@ -64,21 +64,6 @@ constexpr int TABLE_Z_ORDER = 2;
 
 constexpr const char* SHARING_FILE = "sharing.png";
 
-ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
-                          std::function<void()> onTap) {
-    ZyButton* button = ZyButton::create(engine::Size(side, side));
-    engine::Sprite* picture = engine::Sprite::create(image);
-    if (!button || !picture) {
-        return nullptr;
-    }
-    picture->setScale(scale);
-    picture->setPosition(side / 2, side / 2);
-    button->addChild(picture);
-    button->setPosition(centreX - side / 2, 0);
-    button->callbackTap = std::move(onTap);
-    return button;
-}
-
 }  // namespace
 
 engine::Scene* ResultDetailViewController::createScene(ResultObject* group) {

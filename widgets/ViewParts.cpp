@@ -84,3 +84,18 @@ void placeAnswerButtons(AnswerButtons shown, engine::ui::Button* first, float fi
         first->setPosition(boxWidth / 2, y);
     }
 }
+
+ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
+                          std::function<void()> onTap) {
+    ZyButton* button = ZyButton::create(engine::Size(side, side));
+    engine::Sprite* picture = engine::Sprite::create(image);
+    if (!button || !picture) {
+        return nullptr;
+    }
+    picture->setScale(scale);
+    picture->setPosition(side / 2, side / 2);
+    button->addChild(picture);
+    button->setPosition(centreX - side / 2, 0);
+    button->callbackTap = std::move(onTap);
+    return button;
+}

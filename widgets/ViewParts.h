@@ -12,6 +12,7 @@
 #include "platform/engine/Types.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Widget.h"
+#include "widgets/ZyButton.h"
 #include "widgets/ZyLabel.h"
 
 // Pieces that the widgets build themselves from.
@@ -32,6 +33,11 @@ engine::Label* createLineLabel(ZyLabel::FontType type, float fontSize, engine::S
 // Scales and places the widget so that its content covers `area` of its parent's space, as a
 // transparent pixel button does that keeps the touches there from what lies beneath.
 void stretchOver(engine::ui::Widget* widget, engine::Rect area);
+
+// A top-bar tap area, a square of `side` centred at centreX, showing the image at the scale;
+// null when either cannot be made.
+ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
+                          std::function<void()> onTap);
 
 // Calls `onTap` for every touch that ends on the widget, in place of its earlier handler.
 void wireTap(engine::ui::Widget* widget, std::function<void()> onTap);

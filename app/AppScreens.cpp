@@ -18,14 +18,15 @@
 #include "checks/sensors/ShakeViewController.h"
 #include "core/ApplicationDelegate.h"
 #include "core/BaseViewController.h"
+#include "main/MainViewController.h"
 #include "main/SplashViewController.h"
 #include "results/CompleteViewController.h"
 #include "results/DeviceInfoViewController.h"
 
 void registerAppScreens() {
-    // The main screen joins both lists once it exists; until then the splash stays after its
-    // animation.
-    ApplicationDelegate::registerFirstScenes(&SplashViewController::createScene, nullptr);
+    ApplicationDelegate::registerFirstScenes(&SplashViewController::createScene,
+                                             &MainViewController::createScene);
+    SplashViewController::registerMainScene(&MainViewController::createScene);
     BaseViewController::registerDeviceInfoScene(&DeviceInfoViewController::createScene);
 
     MultiTouchViewController::registerScreen();

@@ -1016,6 +1016,77 @@ IMAGES.update({
 
 # ---- End of the charge screen. ----
 
+# ---- Main screen: the top bar's marks and badges and the auto-test bar. ----
+
+STOP_COLOR = (219, 62, 80)
+
+
+def capsule(width, height, color):
+    """A capsule as high as the image, filled with `color`."""
+    radius = height / 2
+    return draw(width, height, lambda x, y: edge_coverage(
+        radius - capsule_distance(x, y, (radius, radius), (width - radius, radius))), color)
+
+
+def shadowed_disc(size, radius, shadow):
+    """A white disc of `radius` with a faint shadow `shadow` pixels wide around it."""
+    half = size / 2
+    pixels = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            distance = math.hypot(x + 0.5 - half, y + 0.5 - half)
+            body = edge_coverage(radius - distance)
+            fade = max(0.0, 1 - (distance - radius) / shadow) if distance > radius else 0.0
+            offset = (y * size + x) * 4
+            if body > 0:
+                shade = [round(t + (255 - t) * body) for t in TEXT_COLOR]
+                pixels[offset:offset + 4] = bytes((*shade, round(255 * max(body, 0.25))))
+            elif fade > 0:
+                pixels[offset:offset + 4] = bytes((*TEXT_COLOR, round(60 * fade * fade)))
+    return size, size, pixels
+
+
+def bar_with_shadow(width, height, shadow, top_only):
+    """A white band with a shadow fading out of its top edge, and of its bottom edge too."""
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        from_edge = min(y, height - 1 - y) if not top_only else y
+        if from_edge < shadow:
+            alpha = round(70 * (1 - (from_edge + 0.5) / shadow) ** 2)
+            row = bytes((*[round(t + (255 - t) * (1 - alpha / 255)) for t in TEXT_COLOR], 255))
+        else:
+            row = bytes((*WHITE, 255))
+        pixels[y * width * 4:(y + 1) * width * 4] = row * width
+    return width, height, pixels
+
+
+IMAGES.update({
+    # The top bar's menu and refresh marks, centred in tap areas of the bar's 88 units.
+    "images/icos/ico_menu_list.png": lambda: strokes(
+        64, TEXT_COLOR, [((0.2, 0.3), (0.8, 0.3)), ((0.2, 0.5), (0.8, 0.5)),
+                         ((0.2, 0.7), (0.8, 0.7))], 0.09),
+    "images/icos/ico_refresh.png": lambda: strokes(
+        64, TEXT_COLOR, [arc(0.5, 0.52, 0.26, 30, 320, 20),
+                         [(0.56, 0.16), (0.66, 0.28), (0.52, 0.36)]], 0.09),
+    # Shown at 1.2 times the layout scale under the top bar, each with its white count.
+    "images/icos/ico_title_passed.png": lambda: capsule(190, 56, PASSED_COLOR),
+    "images/icos/ico_title_failed.png": lambda: capsule(190, 56, FAILED_COLOR),
+    # The middle bar: a band across the width and, behind the round button, a disc a little
+    # larger than it.
+    "images/imgs/img_shadow_middle_bar.png": lambda: bar_with_shadow(640, 80, 8, False),
+    "images/imgs/img_shadow_middle_bar_circle.png": lambda: shadowed_disc(216, 98, 10),
+    "images/imgs/img_shadow_bottom_bar.png": lambda: bar_with_shadow(640, 148, 10, True),
+    # The auto-test button: a wide capsule under its label in the bottom bar; round in the
+    # middle bar, where it shows start or stop.
+    "images/btns/btn_auto_test.png": lambda: capsule(560, 90, PASSED_COLOR),
+    "images/btns/btn_auto_test_start.png": lambda: marked_button(180, 180, PASSED_COLOR,
+                                                                 START_MARK),
+    "images/btns/btn_auto_test_pause.png": lambda: marked_button(180, 180, STOP_COLOR,
+                                                                 PAUSE_MARK),
+})
+
+# ---- End of the main screen. ----
+
 
 def main(arguments):
     if len(arguments) > 1:

@@ -86,16 +86,19 @@ void placeAnswerButtons(AnswerButtons shown, engine::ui::Button* first, float fi
 }
 
 ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
-                          std::function<void()> onTap) {
+                          std::function<void()> onTap, engine::Sprite** picture) {
     ZyButton* button = ZyButton::create(engine::Size(side, side));
-    engine::Sprite* picture = engine::Sprite::create(image);
-    if (!button || !picture) {
+    engine::Sprite* icon = engine::Sprite::create(image);
+    if (!button || !icon) {
         return nullptr;
     }
-    picture->setScale(scale);
-    picture->setPosition(side / 2, side / 2);
-    button->addChild(picture);
+    icon->setScale(scale);
+    icon->setPosition(side / 2, side / 2);
+    button->addChild(icon);
     button->setPosition(centreX - side / 2, 0);
     button->callbackTap = std::move(onTap);
+    if (picture) {
+        *picture = icon;
+    }
     return button;
 }

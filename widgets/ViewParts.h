@@ -34,10 +34,10 @@ engine::Label* createLineLabel(ZyLabel::FontType type, float fontSize, engine::S
 // transparent pixel button does that keeps the touches there from what lies beneath.
 void stretchOver(engine::ui::Widget* widget, engine::Rect area);
 
-// A top-bar tap area, a square of `side` centred at centreX, showing the image at the scale;
-// null when either cannot be made.
+// A top-bar tap area, a square of `side` centred at centreX, showing the image at the scale,
+// which `picture` receives when given; null when either cannot be made.
 ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
-                          std::function<void()> onTap);
+                          std::function<void()> onTap, engine::Sprite** picture = nullptr);
 
 // Calls `onTap` for every touch that ends on the widget, in place of its earlier handler.
 void wireTap(engine::ui::Widget* widget, std::function<void()> onTap);

@@ -48,8 +48,10 @@ public:
     // The one way a check screen hands over. It returns to the root scene (the main screen)
     // during an inline automatic test, after a single check and for a closed screen; otherwise,
     // `delay` seconds later, it opens the next check's screen for null, or the current check's
-    // again for any other check. A hand-over still waiting when the automatic test starts or
-    // stops, or a list is replaced, does nothing.
+    // again for any other check; a check whose screen cannot be made stays untested and the
+    // walk goes on past it, and a running test ends at the completion marker. A hand-over
+    // still waiting when the automatic test starts or stops, or a list is replaced, does
+    // nothing.
     void pushNextScene(float delay, DeviceCheckObject* check);
     // Pushes the check's screen at once; nothing for a check without one.
     void pushToScene(DeviceCheckObject* check);

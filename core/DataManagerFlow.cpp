@@ -212,19 +212,21 @@ void DataManager::handOver(bool isCurrentCheckShown, TestRun run) {
     const engine::RefVector<DeviceCheckObject> checks = getRunningDeviceChecks();
     DeviceCheckObject* check =
         isCurrentCheckShown ? getCurrentDeviceCheck(checks) : getNextDeviceCheckObject(checks);
-    engine::Scene* scene = getDeviceCheckScene(check);
-    if (!scene) {
-        return;
-    }
     engine::Director* director = engine::Director::getInstance();
-    if (check->type == DEVICE_CHECK_COMPLETE && isAutoTestRunning) {
-        // The main screen sees the finished marker when it shows again; the new scene is
-        // autoreleased unused.
-        settle(check, DEVICE_CHECK_STATE_PASSED, RESULT_TEXT_FINISHED);
-        director->popToRootScene();
-        return;
+    while (check) {
+        if (check->type == DEVICE_CHECK_COMPLETE && isAutoTestRunning) {
+            // The main screen sees the finished marker when it shows again.
+            settle(check, DEVICE_CHECK_STATE_PASSED, RESULT_TEXT_FINISHED);
+            director->popToRootScene();
+            return;
+        }
+        if (engine::Scene* scene = getDeviceCheckScene(check)) {
+            director->pushScene(scene);
+            return;
+        }
+        // A check whose screen cannot be shown stays untested, and the test goes on without it.
+        check = getNextDeviceCheckObject(checks);
     }
-    director->pushScene(scene);
 }
 
 void DataManager::pushToScene(DeviceCheckObject* check) {

@@ -88,8 +88,8 @@ TEST_F(DataManagerFlowTest, GuidedTestOpensEachScreenInTurnAndEndsAtTheMarker) {
     EXPECT_EQ(director->getSceneCount(), 1u);
     EXPECT_EQ(complete->state, DEVICE_CHECK_STATE_PASSED);
     EXPECT_EQ(complete->resultText, RESULT_TEXT_FINISHED);
-    // The completion screen was made, then dropped.
-    EXPECT_EQ(madeScreens, (std::vector<DeviceCheckObject*>{bluetooth, speaker, complete}));
+    // A running test ends at the marker without making its screen.
+    EXPECT_EQ(madeScreens, (std::vector<DeviceCheckObject*>{bluetooth, speaker}));
 }
 
 TEST_F(DataManagerFlowTest, SequenceModeShowsTheStartCheckAndTheCompletionScreen) {
@@ -199,24 +199,51 @@ TEST_F(DataManagerFlowTest, AnyCheckArgumentShowsTheCurrentCheckAgain) {
     EXPECT_EQ(dataManager->nextCheckIndex, 3);
 }
 
-TEST_F(DataManagerFlowTest, CheckWithoutAScreenLeavesTheCurrentScreenUp) {
+TEST_F(DataManagerFlowTest, CheckWithoutAScreenIsLeftUntestedAndTheTestGoesOn) {
     ASSERT_TRUE(dataManager->registerDeviceCheckScene(DEVICE_CHECK_CAMERA, failToCreateScreen));
+    registerFakeScreens({DEVICE_CHECK_BLUETOOTH});
     CheckList checks;
-    addCheck(checks, DEVICE_CHECK_WIFI);
-    addCheck(checks, DEVICE_CHECK_CAMERA);
+    DeviceCheckObject* camera = addCheck(checks, DEVICE_CHECK_CAMERA);
+    DeviceCheckObject* glass = addCheck(checks, DEVICE_CHECK_GLASS);
+    DeviceCheckObject* bluetooth = addCheck(checks, DEVICE_CHECK_BLUETOOTH);
+    addCheck(checks, DEVICE_CHECK_GLASS);
     dataManager->setDeviceChecks(checks);
 
-    for (const int index : {1, 2}) {
-        SCOPED_TRACE(index);
-        dataManager->pushNextScene(0, nullptr);
+    // Also when the screenless check is the one asked for.
+    for (DeviceCheckObject* asked : {static_cast<DeviceCheckObject*>(nullptr), camera}) {
+        SCOPED_TRACE(asked ? "current check" : "next check");
+        dataManager->nextCheckIndex = asked ? 1 : 0;
+        director->popToRootScene();
         director->step(FRAME);
-        EXPECT_EQ(director->getRunningScene(), mainScene);
-        EXPECT_EQ(dataManager->nextCheckIndex, index);
+        dataManager->pushNextScene(0, asked);
+        director->step(FRAME);
+        EXPECT_EQ(getShownCheck(), bluetooth);
+        EXPECT_EQ(dataManager->nextCheckIndex, 3);
+        EXPECT_EQ(camera->state, DEVICE_CHECK_STATE_UNTESTED);
+        EXPECT_EQ(glass->state, DEVICE_CHECK_STATE_UNTESTED);
     }
-    // At the end of the list too.
+    // At the end of the list the screen stays up.
+    dataManager->pushNextScene(0, nullptr);
+    director->step(FRAME);
+    EXPECT_EQ(getShownCheck(), bluetooth);
+    EXPECT_EQ(dataManager->nextCheckIndex, 4);
+}
+
+TEST_F(DataManagerFlowTest, RunEndsAtTheMarkerEvenWithoutACompletionScreen) {
+    registerFakeScreens({DEVICE_CHECK_BLUETOOTH});
+    CheckList checks;
+    addCheck(checks, DEVICE_CHECK_GPS_BLUETOOTH_TOUCH_ID);
+    addCheck(checks, DEVICE_CHECK_BLUETOOTH);
+    DeviceCheckObject* complete = addCheck(checks, DEVICE_CHECK_COMPLETE);
+    dataManager->setDeviceChecks(checks);
+    dataManager->isAutoTestRunning = true;
+
+    dataManager->pushNextScene(0, nullptr);
+    director->step(FRAME);
     dataManager->pushNextScene(0, nullptr);
     director->step(FRAME);
     EXPECT_EQ(director->getRunningScene(), mainScene);
+    EXPECT_EQ(complete->resultText, RESULT_TEXT_FINISHED);
 }
 
 TEST_F(DataManagerFlowTest, NoRunningSceneDoesNothing) {

@@ -1,10 +1,12 @@
-#include "DeviceWiring.h"
+#include "host/commands/DeviceWiring.h"
 
 #include <string>
 #include <vector>
 
 #include "native/JniEntryPoints.h"
 #include "native/NativeUtils.h"
+
+namespace host {
 
 namespace {
 
@@ -48,3 +50,5 @@ void connectDeviceToCore(device::SimulatedDevice& phone) {
         }
     });
 }
+
+}  // namespace host

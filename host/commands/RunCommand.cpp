@@ -1,0 +1,453 @@
+#include "host/commands/RunCommand.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <typeinfo>
+#include <vector>
+
+#include "app/AppScreens.h"
+#include "core/AppEntry.h"
+#include "core/BaseViewController.h"
+#include "core/DataManager.h"
+#include "core/DeviceCheckObject.h"
+#include "host/commands/DeviceWiring.h"
+#include "host/commands/RunOptions.h"
+#include "host/commands/SimulatedUser.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/device/SimulatedDevice.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+#include "platform/engine/RefPtr.h"
+#include "platform/engine/RefVector.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/HttpClient.h"
+#include "platform/java/JavaSide.h"
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int EXIT_ENDED = 0;
+constexpr int EXIT_SET_UP_FAILED = 1;
+constexpr int EXIT_UNUSABLE = 2;
+constexpr int EXIT_NOT_ENDED = 3;
+
+constexpr const char* COMMAND = "selftest-host run";
+constexpr const char* DEFAULT_ASSETS_FOLDER = SELFTEST_ASSETS_DIR;
+constexpr const char* DEFAULT_PROFILE = SELFTEST_HOST_DEFAULT_PROFILE;
+
+// A phone's display: 1080 x 1920 pixels at 480 dots per inch.
+constexpr engine::Size DISPLAY_SIZE{1080, 1920};
+constexpr int DISPLAY_DPI = 480;
+// Engine time the run goes on after the test has ended, for the screens that follow it.
+constexpr double AFTER_TEST_SECONDS = 5;
+
+constexpr const char* USAGE = R"(usage: selftest-host run [options]
+
+Runs the app on a simulated phone, the way the phone's platform would: the app
+starts through its init entry, shows its splash and its dashboard of the
+request's checks, and a simulated user taps the start button. The automatic
+test then runs on the engine's own clock, so it takes moments, not minutes. On
+each check's screen the user does what the check asks when a phone lying on a
+desk can (a key press, a covered sensor, a plugged charger, a quarter turn);
+checks that need drawing or choosing on the screen run out their time. Each
+screen and each check's verdict is printed as it happens, then a summary of
+the checks and of the files the app wrote.
+
+The request is the app's own list in the assets ("files/"), or in external
+mode the station's files in the shared folder.
+
+options:
+  --device FILE    the simulated phone: a JSON device profile (default: the
+                   host's default profile)
+  --shared DIR     the phone's shared folder, kept after the run (default: the
+                   profile's, else a temporary folder that is removed)
+  --history DIR    the phone's history folder, likewise
+  --assets DIR     the app's assets (default: the repository's)
+  --pictures DIR   save a PNG picture of every new screen into DIR
+  --seconds N      the most engine time the run may take (default: 1800)
+  --help           print this text
+
+exit status: 0 the test ran to its end, or the app ended itself; 1 the run
+could not be set up (a profile or folder that cannot be used); 2 a command
+line that cannot be used; 3 the test did not end within the engine time given.
+)";
+
+void writeError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", COMMAND, message.c_str());
+}
+
+// The folders of one run: the phone's shared, history and other folders and the app's
+// writable folder. Those that the operator did not name live in a temporary work folder,
+// removed with the object.
+class RunFolders {
+public:
+    static std::unique_ptr<RunFolders> create(const RunOptions& options,
+                                              const device::DeviceProfile& profile,
+                                              std::string& error) {
+        std::error_code code;
+        std::string work = (fs::temp_directory_path(code) / "selftest-host-XXXXXX").string();
+        if (code || !mkdtemp(work.data())) {
+            error = "cannot make a temporary folder; set TMPDIR to a writable folder";
+            return nullptr;
+        }
+        std::unique_ptr<RunFolders> folders(new RunFolders(work));
+        folders->shared = folders->firstGiven(options.sharedFolder, profile.sharedFolder, "shared");
+        folders->history =
+            folders->firstGiven(options.historyFolder, profile.historyFolder, "history");
+        folders->other = folders->firstGiven({}, profile.otherFolder, "other");
+        folders->writable = (folders->work / "writable").string();
+        for (const std::string* folder :
+             {&folders->shared, &folders->history, &folders->other, &folders->writable}) {
+            fs::create_directories(*folder, code);
+            if (code) {
+                error = "cannot make the folder " + *folder + ": " + code.message();
+                return nullptr;
+            }
+        }
+        return folders;
+    }
+
+    ~RunFolders() {
+        std::error_code ignored;
+        fs::remove_all(work, ignored);
+    }
+    RunFolders(const RunFolders&) = delete;
+    RunFolders& operator=(const RunFolders&) = delete;
+
+    bool isTemporary(const std::string& folder) const {
+        return fs::path(folder).parent_path() == work;
+    }
+
+    std::string shared;
+    std::string history;
+    std::string other;
+    std::string writable;
+
+private:
+    explicit RunFolders(fs::path folder) : work(std::move(folder)) {}
+
+    std::string firstGiven(const std::string& option, const std::string& fromProfile,
+                           const char* inWork) const {
+        if (!option.empty()) {
+            return option;
+        }
+        return fromProfile.empty() ? (work / inWork).string() : fromProfile;
+    }
+
+    fs::path work;
+};
+
+// The name a screen gives itself, else its class name.
+std::string getScreenName(const BaseViewController& screen) {
+    if (!screen.getName().empty()) {
+        return screen.getName();
+    }
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(screen).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(screen).name();
+    std::free(demangled);
+    return name;
+}
+
+const char* getVerdict(const DeviceCheckObject& check) {
+    switch (check.state) {
+        case DEVICE_CHECK_STATE_PASSED:
+            return "PASSED";
+        case DEVICE_CHECK_STATE_FAILED:
+            return "FAILED";
+        case DEVICE_CHECK_STATE_SKIPPED:
+            return "SKIPPED";
+        case DEVICE_CHECK_STATE_NOT_SUPPORTED:
+            return "NOT SUPPORTED";
+        default:
+            return "NOT TESTED";
+    }
+}
+
+bool isReported(const DeviceCheckObject& check) {
+    return check.type != DEVICE_CHECK_GPS_BLUETOOTH_TOUCH_ID &&
+           check.type != DEVICE_CHECK_COMPLETE && check.type != DEVICE_CHECK_NONE;
+}
+
+// Watches the app as it runs and prints a line for each new screen, each thing the user does
+// and each check that gets its verdict.
+class RunReport {
+public:
+    // Saves a picture of every new screen into the folder when a renderer is given.
+    RunReport(engine::SceneRenderer* sceneRenderer, std::string folder)
+        : renderer(sceneRenderer), picturesFolder(std::move(folder)) {}
+
+    void afterFrame(double now, BaseViewController* screen, const std::string& userAction) {
+        if (screen && screen != shownScreen.get()) {
+            shownScreen = screen;
+            ++screensShown;
+            const std::string name = getScreenName(*screen);
+            std::printf("%8.2f s  screen  %s\n", now, name.c_str());
+            if (renderer) {
+                savePicture(name);
+            }
+        }
+        if (!userAction.empty()) {
+            std::printf("%8.2f s  user    %s\n", now, userAction.c_str());
+        }
+        reportVerdicts(now);
+    }
+
+    int getScreensShown() const { return screensShown; }
+
+    // The counts over the test's checks and what the app wrote.
+    void printSummary(const RunFolders& folders) const {
+        const engine::RefVector<DeviceCheckObject>& checks =
+            DataManager::getInstance()->getDeviceChecks();
+        int passed = 0;
+        int failed = 0;
+        int notSupported = 0;
+        int notTested = 0;
+        std::string untested;
+        for (const DeviceCheckObject* check : checks) {
+            if (!isReported(*check)) {
+                continue;
+            }
+            switch (check->state) {
+                case DEVICE_CHECK_STATE_PASSED:
+                    ++passed;
+                    break;
+                case DEVICE_CHECK_STATE_FAILED:
+                case DEVICE_CHECK_STATE_SKIPPED:
+                    ++failed;
+                    break;
+                case DEVICE_CHECK_STATE_NOT_SUPPORTED:
+                    ++notSupported;
+                    break;
+                default:
+                    ++notTested;
+                    untested += " " + check->key;
+                    break;
+            }
+        }
+        std::printf("checks: %d passed, %d failed, %d not supported, %d not tested\n", passed,
+                    failed, notSupported, notTested);
+        if (!untested.empty()) {
+            std::printf("not tested (no screen for them here):%s\n", untested.c_str());
+        }
+        printFiles("shared folder", folders.shared, folders.isTemporary(folders.shared));
+        printFiles("history folder", folders.history, folders.isTemporary(folders.history));
+    }
+
+private:
+    void savePicture(const std::string& screenName) const {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%03d-", screensShown);
+        std::string fileName = prefix + screenName + ".png";
+        std::replace_if(
+            fileName.begin(), fileName.end(), [](char c) { return c == '/' || c == ':'; }, '_');
+        const std::string path = (fs::path(picturesFolder) / fileName).string();
+        if (renderer->saveFrame(path)) {
+            std::printf("           picture %s\n", path.c_str());
+        } else {
+            writeError("cannot save the picture " + path);
+        }
+    }
+
+    void reportVerdicts(double now) {
+        const engine::RefVector<DeviceCheckObject>& checks =
+            DataManager::getInstance()->getDeviceChecks();
+        if (checks.empty() || checks.front() != watchedList.get()) {
+            // A new list: every test starts with fresh checks.
+            watchedList = checks.empty() ? nullptr : checks.front();
+            reported.clear();
+        }
+        for (DeviceCheckObject* check : checks) {
+            const bool isDone =
+                check->isFinished() || check->state == DEVICE_CHECK_STATE_NOT_SUPPORTED;
+            if (!isReported(*check) || !isDone ||
+                std::find(reported.begin(), reported.end(), check) != reported.end()) {
+                continue;
+            }
+            reported.pushBack(check);
+            // The automatic rules' notes, where they say more than the verdict.
+            const std::string note =
+                check->resultText.empty() || check->state == DEVICE_CHECK_STATE_NOT_SUPPORTED
+                    ? ""
+                    : " (" + check->resultText + ")";
+            std::printf("%8.2f s  check   %-24s %s%s\n", now, check->key.c_str(),
+                        getVerdict(*check), note.c_str());
+        }
+    }
+
+    static void printFiles(const char* title, const std::string& folder, bool isTemporary) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error);
+             !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            names.push_back(entry->path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        std::printf("%s %s%s:%s\n", title, folder.c_str(),
+                    isTemporary ? " (removed after the run)" : "", names.empty() ? " empty" : "");
+        for (const std::string& name : names) {
+            std::printf("  %s\n", name.c_str());
+        }
+    }
+
+    engine::SceneRenderer* renderer = nullptr;
+    std::string picturesFolder;
+    // Held, so that a screen or list that went away cannot be taken for a new one.
+    engine::RefPtr<BaseViewController> shownScreen;
+    engine::RefPtr<DeviceCheckObject> watchedList;
+    engine::RefVector<DeviceCheckObject> reported;
+    int screensShown = 0;
+};
+
+// The engine, the phone and the HTTP client of the run, put back when it ends.
+class Platform {
+public:
+    Platform(device::SimulatedDevice& phone, const RunFolders& folders, const std::string& assets) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setAssetsPath(assets);
+        files->setWritablePath(folders.writable);
+        engine::Director* director = engine::Director::getInstance();
+        director->setWindowSize(DISPLAY_SIZE);
+        director->setVisibleRect({0, 0}, DISPLAY_SIZE);
+        engine::Device::setDPI(DISPLAY_DPI);
+        engine::Application::setTargetPlatform(engine::Platform::ANDROID);
+        connectDeviceToCore(phone);
+        java::setJavaSide(&phone);
+        httpClient = http::CurlHttpClient::create([](std::function<void()> task) {
+            engine::Director::getInstance()->performOnMainThread(std::move(task));
+        });
+        if (!httpClient) {
+            writeError("no HTTP client; uploads will not be sent");
+        }
+        http::setHttpClient(httpClient.get());
+    }
+    ~Platform() {
+        http::setHttpClient(nullptr);
+        httpClient.reset();
+        java::setJavaSide(nullptr);
+    }
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+private:
+    std::unique_ptr<http::CurlHttpClient> httpClient;
+};
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    std::string error;
+    const std::optional<RunOptions> options =
+        readRunOptions(std::span<char* const>(argv + 1, static_cast<size_t>(argc - 1)), error);
+    if (!options) {
+        writeError(error);
+        std::fprintf(stderr, "Try '%s --help'.\n", COMMAND);
+        return EXIT_UNUSABLE;
+    }
+    if (options->isHelp) {
+        std::fputs(USAGE, stdout);
+        return EXIT_ENDED;
+    }
+    const std::string profilePath =
+        options->deviceProfilePath.empty() ? DEFAULT_PROFILE : options->deviceProfilePath;
+    std::optional<device::DeviceProfile> profile = device::loadDeviceProfile(profilePath);
+    if (!profile) {
+        writeError("cannot read the device profile " + profilePath +
+                   "; give a JSON device profile with --device");
+        return EXIT_SET_UP_FAILED;
+    }
+    const std::unique_ptr<RunFolders> folders = RunFolders::create(*options, *profile, error);
+    if (!folders) {
+        writeError(error);
+        return EXIT_SET_UP_FAILED;
+    }
+    profile->sharedFolder = folders->shared;
+    profile->historyFolder = folders->history;
+    profile->otherFolder = folders->other;
+
+    device::SimulatedDevice phone(*profile);
+    bool isAppEnded = false;
+    phone.setHandler("exitApp", "()V", [&isAppEnded](std::span<const java::JavaArgument>) {
+        isAppEnded = true;
+        return java::JavaResult{};
+    });
+    const Platform platform(
+        phone, *folders,
+        options->assetsFolder.empty() ? DEFAULT_ASSETS_FOLDER : options->assetsFolder);
+
+    // Attached before launching, so that labels measure as they draw.
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    if (!options->picturesFolder.empty()) {
+        std::error_code code;
+        fs::create_directories(options->picturesFolder, code);
+        renderer = engine::SceneRenderer::create();
+        if (code || !renderer) {
+            writeError("cannot draw pictures into " + options->picturesFolder +
+                       "; give a writable folder with --pictures");
+            return EXIT_SET_UP_FAILED;
+        }
+        renderer->attach();
+    }
+
+    registerAppScreens();
+    initApplication(nullptr);
+    engine::Application* application = engine::Application::getInstance();
+    if (!application) {
+        writeError("the init entry made no application");
+        return EXIT_SET_UP_FAILED;
+    }
+    application->initGLContextAttrs();
+    application->applicationDidFinishLaunching();
+    std::printf("%s: the app runs on the simulated phone \"%s\".\n", COMMAND,
+                profile->deviceName.c_str());
+
+    engine::Director* director = engine::Director::getInstance();
+    const DataManager* data = DataManager::getInstance();
+    SimulatedUser user(phone);
+    RunReport report(renderer.get(), options->picturesFolder);
+    bool hasTestStarted = false;
+    std::optional<double> testEnd;
+    const double limit = director->getTotalTime() + options->seconds;
+    while (!isAppEnded && !director->isEnded() && director->getTotalTime() < limit &&
+           (!testEnd || director->getTotalTime() < *testEnd + AFTER_TEST_SECONDS)) {
+        director->step(director->getAnimationInterval());
+        const double now = director->getTotalTime();
+        BaseViewController* screen = BaseViewController::getCurrentScreen();
+        report.afterFrame(now, screen, user.act(screen, now));
+        hasTestStarted = hasTestStarted || data->isAutoTestRunning;
+        if (hasTestStarted && !data->isAutoTestRunning && !testEnd) {
+            testEnd = now;
+            std::printf("%8.2f s  the test has ended\n", now);
+        }
+    }
+
+    std::printf("%s: %.2f s of engine time, %llu frames, %d screens shown%s.\n", COMMAND,
+                director->getTotalTime(),
+                static_cast<unsigned long long>(director->getTotalFrames()),
+                report.getScreensShown(), isAppEnded ? "; the app ended itself" : "");
+    report.printSummary(*folders);
+    if (!testEnd && !isAppEnded) {
+        writeError(hasTestStarted ? "the test did not end within " +
+                                        std::to_string(static_cast<int>(options->seconds)) +
+                                        " s of engine time; give it more with --seconds"
+                                  : "no test started; see the screens above");
+        return EXIT_NOT_ENDED;
+    }
+    return EXIT_ENDED;
+}
+
+}  // namespace host

@@ -1,0 +1,60 @@
+#include "host/commands/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+std::optional<float> readSeconds(std::string_view text) {
+    float seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [parsed, error] = std::from_chars(text.data(), end, seconds);
+    if (error != std::errc() || parsed != end || !std::isfinite(seconds) || seconds <= 0) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+}  // namespace
+
+std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::string& error) {
+    RunOptions options;
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const std::string option = arguments[index];
+        if (option == "--help") {
+            options.isHelp = true;
+            continue;
+        }
+        std::string* folder = option == "--device"     ? &options.deviceProfilePath
+                              : option == "--shared"   ? &options.sharedFolder
+                              : option == "--history"  ? &options.historyFolder
+                              : option == "--assets"   ? &options.assetsFolder
+                              : option == "--pictures" ? &options.picturesFolder
+                                                       : nullptr;
+        if (!folder && option != "--seconds") {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
+        if (index + 1 >= arguments.size() || std::string_view(arguments[index + 1]).empty()) {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = arguments[++index];
+        if (folder) {
+            *folder = value;
+            continue;
+        }
+        const std::optional<float> seconds = readSeconds(value);
+        if (!seconds) {
+            error = "--seconds needs a number of seconds above 0, not \"" + value + "\"";
+            return std::nullopt;
+        }
+        options.seconds = *seconds;
+    }
+    return options;
+}
+
+}  // namespace host

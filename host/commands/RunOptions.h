@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace host {
+
+// The run command's line: run [--device FILE] [--shared DIR] [--history DIR] [--assets DIR]
+// [--pictures DIR] [--seconds N] [--help]. An empty text means the option was not given.
+struct RunOptions {
+    // A device profile (JSON); without it, the host's default profile.
+    std::string deviceProfilePath;
+    // The simulated phone's shared and history folders; without them, the profile's, else
+    // folders of a temporary work folder that the run removes when it ends.
+    std::string sharedFolder;
+    std::string historyFolder;
+    // The app's assets; without it, the repository's.
+    std::string assetsFolder;
+    // Where a picture of every new screen goes; without it, nothing is drawn.
+    std::string picturesFolder;
+    // The most engine time the run may take, in seconds: finite and above 0.
+    float seconds = 1800;
+    bool isHelp = false;
+};
+
+// The options of the arguments after the command word, or none with the reason in `error`.
+std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::string& error);
+
+}  // namespace host

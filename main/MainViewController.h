@@ -213,6 +213,8 @@ private:
     bool isCurrentCheckOpen() const;
     bool isCurrentCheckOpenOfKind(ENUM_DEVICE_CHECK_INDEX type) const;
     void settleCurrentCheck(ENUM_DEVICE_CHECK_STATE verdict);
+    // Ends a guided run whose completion marker has been passed.
+    void checkToFinishGuidedRun();
     // The part of a stop that the microphone check leaves for later.
     void finishStopping();
     void onResultWritten(bool ok, const std::string& message);

@@ -200,6 +200,13 @@ void MainViewController::runNextAutoTest() {
     }
     if (SettingManager::getInstance()->isGuidedMode) {
         data->pushNextScene(0, next);
+        // When no check left has a screen that can be made, the hand-over passes the marker
+        // with this screen still up, so no entry of this screen reads it.
+        runAfter(NEXT_CHECK_DELAY, [this] {
+            if (BaseViewController::getCurrentScreen() == this) {
+                checkToFinishGuidedRun();
+            }
+        });
         return;
     }
     if (currentCheck) {
@@ -475,9 +482,15 @@ void MainViewController::loadData() {
         }
         return;
     }
+    checkToFinishGuidedRun();
+}
+
+void MainViewController::checkToFinishGuidedRun() {
+    const DataManager* data = DataManager::getInstance();
     const engine::RefVector<DeviceCheckObject>& runningChecks =
         SettingManager::getInstance()->isSequenceMode ? data->getSequenceDeviceChecks()
                                                       : data->getDeviceChecks();
+    // The marker that the hand-over marked finished before it returned here.
     if (!runningChecks.empty() && runningChecks.back()->type == DEVICE_CHECK_COMPLETE &&
         runningChecks.back()->state == DEVICE_CHECK_STATE_PASSED) {
         finishAutoTest();

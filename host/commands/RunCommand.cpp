@@ -380,11 +380,6 @@ int runApp(int argc, char** argv) {
     profile->otherFolder = folders->other;
 
     device::SimulatedDevice phone(*profile);
-    bool isAppEnded = false;
-    phone.setHandler("exitApp", "()V", [&isAppEnded](std::span<const java::JavaArgument>) {
-        isAppEnded = true;
-        return java::JavaResult{};
-    });
     const Platform platform(
         phone, *folders,
         options->assetsFolder.empty() ? DEFAULT_ASSETS_FOLDER : options->assetsFolder);
@@ -422,7 +417,7 @@ int runApp(int argc, char** argv) {
     bool hasTestStarted = false;
     std::optional<double> testEnd;
     const double limit = director->getTotalTime() + options->seconds;
-    while (!isAppEnded && !director->isEnded() && director->getTotalTime() < limit &&
+    while (!director->isEnded() && director->getTotalTime() < limit &&
            (!testEnd || director->getTotalTime() < *testEnd + AFTER_TEST_SECONDS)) {
         director->step(director->getAnimationInterval());
         const double now = director->getTotalTime();
@@ -438,9 +433,9 @@ int runApp(int argc, char** argv) {
     std::printf("%s: %.2f s of engine time, %llu frames, %d screens shown%s.\n", COMMAND,
                 director->getTotalTime(),
                 static_cast<unsigned long long>(director->getTotalFrames()),
-                report.getScreensShown(), isAppEnded ? "; the app ended itself" : "");
+                report.getScreensShown(), director->isEnded() ? "; the app ended itself" : "");
     report.printSummary(*folders);
-    if (!testEnd && !isAppEnded) {
+    if (!testEnd && !director->isEnded()) {
         writeError(hasTestStarted ? "the test did not end within " +
                                         std::to_string(static_cast<int>(options->seconds)) +
                                         " s of engine time; give it more with --seconds"

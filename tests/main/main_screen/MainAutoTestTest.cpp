@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/LanguageManager.h"
+#include "main/MainViewController.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/ScriptedHttpClient.h"
+#include "tests/main/main_screen/MainScreenFixture.h"
+#include "widgets/ZyActivityIndicator.h"
+#include "widgets/ZyButton.h"
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+class MainAutoTestTest : public MainScreenFixture {
+protected:
+    // The main screen over the request, its dashboard shown for longer than the proximity
+    // start's arming delay.
+    MainViewController* showDashboard(const std::string& request) {
+        writeShared("testList.txt", request);
+        MainViewController* main = launch();
+        test::runFor(1.5f);
+        log->take();
+        return main;
+    }
+
+    // Lets the start's delayed step and one hand-over run.
+    static void letTheRunGoOn() { test::runFor(0.5f); }
+
+    static std::vector<int> statesOf(const engine::RefVector<DeviceCheckObject>& checks) {
+        std::vector<int> states;
+        for (const DeviceCheckObject* check : checks) {
+            states.push_back(check->state);
+        }
+        return states;
+    }
+};
+
+TEST_F(MainAutoTestTest, GuidedRunGivesEachCheckItsScreenAndEndsOnTheMainScreen) {
+    MainViewController* main = showDashboard("proximity;volumeup;wifi;volumedown;\n");
+    ASSERT_NE(main, nullptr);
+    tapCentre(main->autoTestButton);
+    EXPECT_TRUE(dataManager->isAutoTestRunning);
+    EXPECT_TRUE(test::hasClicked());
+    EXPECT_EQ(readShared("status.txt"), "Started");
+    EXPECT_EQ(takeCalls("setProximityDetector"), (Keys{"java setProximityDetector(true)"}));
+
+    letTheRunGoOn();
+    EXPECT_EQ(getScreenCheckKey(), "proximity");
+    EXPECT_EQ(main->autoTestLabel->getString(), LanguageManager::getTranslation("stop"));
+    jni::didProximitySensor(true);
+    test::runFor(0.2f);
+    EXPECT_EQ(getScreenCheckKey(), "volumeup");
+    jni::didVolumeUp();
+    test::runFor(0.2f);
+    // Wi-Fi is reachable, so the walk settles it on the way.
+    EXPECT_EQ(getScreenCheckKey(), "volumedown");
+    jni::didVolumeDown();
+    test::runFor(0.2f);
+
+    ASSERT_EQ(getMainScreen(), main);
+    EXPECT_FALSE(dataManager->isAutoTestRunning);
+    EXPECT_TRUE(main->isAutoTestFinished);
+    EXPECT_NE(dataManager->autoTestEndTime, 0);
+    EXPECT_EQ(statesOf(main->dashboardChecks),
+              (std::vector<int>{DEVICE_CHECK_STATE_PASSED, DEVICE_CHECK_STATE_PASSED,
+                                DEVICE_CHECK_STATE_PASSED, DEVICE_CHECK_STATE_PASSED}));
+    EXPECT_EQ(main->percentLabel->getString(), "100%");
+    EXPECT_EQ(dataManager->nextCheckIndex, 0);
+}
+
+TEST_F(MainAutoTestTest, StatusFileIsWrittenOnlyWhenTheStationHasNone) {
+    writeShared("status.txt", "left by the station");
+    MainViewController* main = showDashboard("volumeup;\n");
+    ASSERT_NE(main, nullptr);
+    main->startAutoTest(true);
+    EXPECT_EQ(readShared("status.txt"), "left by the station");
+    EXPECT_TRUE(takeCalls("writeTextToSharing").empty());
+}
+
+TEST_F(MainAutoTestTest, RunOfChecksWithoutScreensEndsWithThemUntested) {
+    MainViewController* main = showDashboard("lcd;glass;digitizer;\n");
+    ASSERT_NE(main, nullptr);
+    main->startAutoTest(false);
+    test::runFor(1.0f);
+    ASSERT_EQ(getMainScreen(), main);
+    EXPECT_FALSE(dataManager->isAutoTestRunning);
+    EXPECT_TRUE(main->isAutoTestFinished);
+    EXPECT_EQ(statesOf(main->dashboardChecks),
+              (std::vector<int>{DEVICE_CHECK_STATE_UNTESTED, DEVICE_CHECK_STATE_UNTESTED,
+                                DEVICE_CHECK_STATE_UNTESTED}));
+}
+
+TEST_F(MainAutoTestTest, RequestThatSaysAutostartStartsByItself) {
+    writeShared("testList.txt", "main:autostart;volumeup;\n");
+    MainViewController* main = launch();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(dataManager->isAutoTestRunning);
+    EXPECT_FALSE(test::hasClicked());
+    letTheRunGoOn();
+    EXPECT_EQ(getScreenCheckKey(), "volumeup");
+}
+
+TEST_F(MainAutoTestTest, CoveringTheSensorOnTheIdleDashboardStartsATest) {
+    MainViewController* main = showDashboard("volumeup;proximity;\n");
+    ASSERT_NE(main, nullptr);
+    jni::didProximitySensor(true);
+    // The event reaches the screen through the queue, which hands the start to it again.
+    test::step(0);
+    test::step(0);
+    EXPECT_TRUE(dataManager->isAutoTestRunning);
+    EXPECT_FALSE(test::hasClicked());
+    ASSERT_NE(dataManager->proximityCheck, nullptr);
+    EXPECT_TRUE(dataManager->proximityCheck->isProximityTriggered);
+    EXPECT_FALSE(dataManager->isStartedByProximity);
+    // The proximity check's detector stays off: it has passed already.
+    for (const std::string& call : takeCalls("setProximityDetector")) {
+        EXPECT_EQ(call, "java setProximityDetector(false)");
+    }
+
+    letTheRunGoOn();
+    jni::didVolumeUp();
+    test::runFor(0.2f);
+    ASSERT_EQ(getMainScreen(), main);
+    EXPECT_EQ(main->dashboardChecks[1]->resultText, RESULT_TEXT_AUTO_PASSED);
+}
+
+TEST_F(MainAutoTestTest, NoProximityStartWhileTheListLoads) {
+    MainViewController* main = launch();
+    ASSERT_NE(main, nullptr);
+    test::runFor(1.5f);
+    jni::didProximitySensor(true);
+    test::step(0);
+    test::step(0);
+    EXPECT_FALSE(dataManager->isAutoTestRunning);
+    EXPECT_FALSE(main->isDeviceChecksLoaded);
+}
+
+TEST_F(MainAutoTestTest, StopAndStartWithinTheDelayAdvanceOnce) {
+    MainViewController* main = showDashboard("volumeup;volumedown;\n");
+    ASSERT_NE(main, nullptr);
+    main->startAutoTest(true);
+    test::runFor(0.1f);
+    main->stopAutoTest(true);
+    main->startAutoTest(true);
+    letTheRunGoOn();
+    EXPECT_EQ(getScreenCheckKey(), "volumeup");
+    EXPECT_EQ(dataManager->nextCheckIndex, 2);
+    EXPECT_EQ(director->getSceneCount(), 2u);
+}
+
+TEST_F(MainAutoTestTest, TheButtonTakesNoTapsInTheFirstMoments) {
+    MainViewController* main = showDashboard("volumeup;\n");
+    ASSERT_NE(main, nullptr);
+    tapCentre(main->autoTestButton);
+    test::runFor(0.1f);
+    tapCentre(main->autoTestButton);
+    EXPECT_TRUE(dataManager->isAutoTestRunning);
+    EXPECT_EQ(main->autoTestSprite->getOpacity(), 127);
+    letTheRunGoOn();
+    EXPECT_EQ(getScreenCheckKey(), "volumeup");
+}
+
+TEST_F(MainAutoTestTest, StoppingPutsTheDashboardBack) {
+    MainViewController* main = showDashboard("volumeup;proximity;\n");
+    ASSERT_NE(main, nullptr);
+    main->startAutoTest(true);
+    test::runFor(0.5f);
+    // The check screen covers the main screen; the main screen stops as its button would.
+    main->stopAutoTest(false);
+    EXPECT_FALSE(dataManager->isAutoTestRunning);
+    EXPECT_EQ(dataManager->nextCheckIndex, 0);
+    EXPECT_TRUE(main->refreshButton->isVisible());
+    EXPECT_FALSE(main->percentLabel->isVisible());
+    EXPECT_EQ(main->autoTestLabel->getString(), LanguageManager::getTranslation("start"));
+    const Keys detectors = takeCalls("setProximityDetector");
+    ASSERT_FALSE(detectors.empty());
+    EXPECT_EQ(detectors.back(), "java setProximityDetector(false)");
+}
+
+// The bottom-bar layout without the result screen: the main screen writes the station's
+// result file and submits.
+class MainSubmissionTest : public MainAutoTestTest {
+protected:
+    void SetUp() override {
+        MainAutoTestTest::SetUp();
+        settings->isMiddleBarLayout = false;
+        settings->isResultHistoryEnabled = false;
+        http::setHttpClient(&httpClient);
+    }
+    void TearDown() override {
+        http::setHttpClient(nullptr);
+        MainAutoTestTest::TearDown();
+    }
+
+    // A finished run of one check, ready to submit.
+    MainViewController* finishRun(const std::string& request) {
+        MainViewController* main = showDashboard(request);
+        main->startAutoTest(true);
+        letTheRunGoOn();
+        EXPECT_EQ(getScreenCheckKey(), "volumeup");
+        jni::didVolumeUp();
+        test::runFor(0.2f);
+        log->take();
+        return main;
+    }
+
+    http::ScriptedHttpClient httpClient{[](std::function<void()> task) {
+        engine::Director::getInstance()->performOnMainThread(std::move(task));
+    }};
+};
+
+TEST_F(MainSubmissionTest, AutosubmitWritesTheResultAndPostsItOnce) {
+    MainViewController* main = finishRun("main:autosubmit;volumeup;\n");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isAutoTestFinished);
+    EXPECT_TRUE(isInShared("result.txt"));
+    EXPECT_EQ(httpClient.getRequests().size(), 1u);
+    EXPECT_TRUE(main->activityIndicator->isVisible());
+
+    // Not charging: the wait ends, but the indicator stays while the post is on its way.
+    test::runFor(1.1f);
+    EXPECT_TRUE(main->activityIndicator->isVisible());
+    main->tapAutoTest(true);
+    EXPECT_EQ(httpClient.getRequests().size(), 1u);
+
+    httpClient.respondToNext({true, 200, R"({"status": true})", ""});
+    test::step(0);
+    EXPECT_TRUE(director->isEnded());
+    EXPECT_FALSE(main->activityIndicator->isVisible());
+}
+
+TEST_F(MainSubmissionTest, WhileChargingTheAppEndsOnceTheStationLeavesItsFile) {
+    phone->getProfile().isCharging = true;
+    MainViewController* main = finishRun("volumeup;\n");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->autoTestLabel->getString(), LanguageManager::getTranslation("submit"));
+    tapCentre(main->autoTestButton);
+    // Nothing is posted while the device charges.
+    EXPECT_TRUE(httpClient.getRequests().empty());
+    test::runFor(3.0f);
+    EXPECT_FALSE(director->isEnded());
+    EXPECT_TRUE(main->activityIndicator->isVisible());
+
+    writeShared("done.json", "{}");
+    test::runFor(1.0f);
+    EXPECT_TRUE(director->isEnded());
+}
+
+TEST_F(MainSubmissionTest, MiddleBarLayoutStartsTheNextRunInstead) {
+    settings->isMiddleBarLayout = true;
+    MainViewController* main = finishRun("main:autosubmit;volumeup;\n");
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(isInShared("result.txt"));
+    EXPECT_TRUE(httpClient.getRequests().empty());
+    EXPECT_TRUE(dataManager->isAutoTestRunning);
+}
+
+}  // namespace

@@ -230,8 +230,9 @@ TEST_F(MainSubmissionTest, AutosubmitWritesTheResultAndPostsItOnce) {
 
     httpClient.respondToNext({true, 200, R"({"status": true})", ""});
     test::step(0);
+    // The app ends, and its screens with it.
     EXPECT_TRUE(director->isEnded());
-    EXPECT_FALSE(main->activityIndicator->isVisible());
+    EXPECT_EQ(director->getRunningScene(), nullptr);
 }
 
 TEST_F(MainSubmissionTest, WhileChargingTheAppEndsOnceTheStationLeavesItsFile) {

@@ -3,7 +3,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -13,7 +16,8 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* bytes, size_t length, int wi
     if (!bytes || width <= 0 || height <= 0) {
         return nullptr;
     }
-    const auto area = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+    const auto area =
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
     if (area > std::numeric_limits<size_t>::max() / 4 || length < area * 4) {
         return nullptr;
     }
@@ -29,19 +33,62 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* bytes, size_t length, int wi
 }
 
 Texture2D* Texture2D::createWithPNGFile(const std::string& fullPath) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(fullPath.c_str());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    // The signature, then the header chunk's length and type, width and height.
+    constexpr unsigned char SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                           0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    std::ifstream file(fullPath, std::ios::binary);
+    std::array<unsigned char, sizeof SIGNATURE + 8> header{};
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size()) ||
+        !std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), header.begin())) {
         return nullptr;
     }
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
+    const auto readSide = [&header](size_t offset) {
+        uint32_t side = 0;
+        for (size_t index = offset; index < offset + 4; ++index) {
+            side = side << 8 | header[index];
+        }
+        return side;
+    };
+    const uint32_t width = readSide(sizeof SIGNATURE);
+    const uint32_t height = readSide(sizeof SIGNATURE + 4);
+    if (width == 0 || height == 0 || width > MAX_PNG_SIDE || height > MAX_PNG_SIDE) {
+        return nullptr;
+    }
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) {
+        return nullptr;
+    }
+    texture->width = static_cast<int>(width);
+    texture->height = static_cast<int>(height);
+    texture->path = fullPath;
+    texture->isPending = true;
+    texture->autorelease();
+    return texture;
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+    if (isPending) {
+        isPending = false;
+        decodePNG();
+    }
+    return pixels;
+}
+
+void Texture2D::decodePNG() const {
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_width(surface) != width ||
+        cairo_image_surface_get_height(surface) != height) {
+        cairo_surface_destroy(surface);
+        return;
+    }
     const int stride = cairo_image_surface_get_stride(surface);
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const uint32_t argb = row[x];
             uint32_t alpha = format == CAIRO_FORMAT_ARGB32 ? (argb >> 24) & 0xff : 255;
@@ -49,7 +96,9 @@ Texture2D* Texture2D::createWithPNGFile(const std::string& fullPath) {
             // Cairo keeps colour premultiplied by alpha; undo it.
             auto channel = [&](int shift) -> uint8_t {
                 const uint32_t value = (argb >> shift) & 0xff;
-                return alpha == 0 ? 0 : static_cast<uint8_t>(std::min<uint32_t>(255, value * 255 / alpha));
+                return alpha == 0
+                           ? 0
+                           : static_cast<uint8_t>(std::min<uint32_t>(255, value * 255 / alpha));
             };
             out[0] = channel(16);
             out[1] = channel(8);
@@ -58,16 +107,6 @@ Texture2D* Texture2D::createWithPNGFile(const std::string& fullPath) {
         }
     }
     cairo_surface_destroy(surface);
-    auto* texture = new (std::nothrow) Texture2D();
-    if (!texture) {
-        return nullptr;
-    }
-    texture->width = width;
-    texture->height = height;
-    texture->pixels = std::move(pixels);
-    texture->path = fullPath;
-    texture->autorelease();
-    return texture;
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "core/BaseViewController.h"
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
+#include "core/SettingManager.h"
 #include "host/commands/DeviceWiring.h"
 #include "host/commands/RunOptions.h"
 #include "host/commands/SimulatedUser.h"
@@ -67,8 +68,9 @@ checks that need drawing or choosing on the screen run out their time. Each
 screen and each check's verdict is printed as it happens, then a summary of
 the checks and of the files the app wrote.
 
-The request is the app's own list in the assets ("files/"), or in external
-mode the station's files in the shared folder.
+The request is the app's own list in the assets ("files/"), or with
+--external the station's request files in the shared folder, where the app
+then also writes the station's status file.
 
 options:
   --device FILE    the simulated phone: a JSON device profile (default: the
@@ -77,6 +79,7 @@ options:
                    profile's, else a temporary folder that is removed)
   --history DIR    the phone's history folder, likewise
   --assets DIR     the app's assets (default: the repository's)
+  --external       external mode on: the station's files in the shared folder
   --pictures DIR   save a PNG picture of every new screen into DIR
   --seconds N      the most engine time the run may take (default: 1800)
   --help           print this text
@@ -398,6 +401,7 @@ int runApp(int argc, char** argv) {
         renderer->attach();
     }
 
+    SettingManager::getInstance()->isExternalModeEnabled = options->isExternal;
     registerAppScreens();
     initApplication(nullptr);
     engine::Application* application = engine::Application::getInstance();

@@ -24,8 +24,8 @@ std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::
     RunOptions options;
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string option = arguments[index];
-        if (option == "--help") {
-            options.isHelp = true;
+        if (option == "--help" || option == "--external") {
+            (option == "--help" ? options.isHelp : options.isExternal) = true;
             continue;
         }
         std::string* folder = option == "--device"     ? &options.deviceProfilePath

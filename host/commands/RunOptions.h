@@ -7,7 +7,8 @@
 namespace host {
 
 // The run command's line: run [--device FILE] [--shared DIR] [--history DIR] [--assets DIR]
-// [--pictures DIR] [--seconds N] [--help]. An empty text means the option was not given.
+// [--pictures DIR] [--seconds N] [--external] [--help]. An empty text means the option was not
+// given.
 struct RunOptions {
     // A device profile (JSON); without it, the host's default profile.
     std::string deviceProfilePath;
@@ -21,6 +22,8 @@ struct RunOptions {
     std::string picturesFolder;
     // The most engine time the run may take, in seconds: finite and above 0.
     float seconds = 1800;
+    // The station's request and language files come from the shared folder.
+    bool isExternal = false;
     bool isHelp = false;
 };
 

@@ -1,10 +1,7 @@
 #include "host/commands/ListChecksCommand.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +10,7 @@
 #include <vector>
 
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
-
-extern char** environ;
+#include "tests/host/commands/ProgramRun.h"
 
 namespace {
 
@@ -37,19 +33,8 @@ constexpr const char* PROFILE = R"({
   ]
 })";
 
-struct CommandRun {
-    // The exit status, or -1 when the program did not exit by itself (a crash).
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using CommandRun = test::ProgramRun;
+using test::readText;
 
 // The checks' keys and the request-wide members of one run's JSON.
 struct Listing {
@@ -86,39 +71,8 @@ protected:
 
     // Runs the command in a process of its own, so that each run starts from the app's first
     // state.
-    CommandRun run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> words = {LIST_CHECKS_PROGRAM};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        const fs::path outPath = root / "stdout";
-        const fs::path errPath = root / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t child = 0;
-        const int spawned =
-            posix_spawn(&child, LIST_CHECKS_PROGRAM, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        CommandRun result;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << LIST_CHECKS_PROGRAM;
-            return result;
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (WIFEXITED(status)) {
-            result.exitCode = WEXITSTATUS(status);
-        }
-        result.out = readText(outPath);
-        result.err = readText(errPath);
-        return result;
+    CommandRun run(const std::vector<std::string>& arguments) const {
+        return test::runProgram(LIST_CHECKS_PROGRAM, arguments, root);
     }
 
     // The run's output as JSON; a test fails when it is not JSON with a "checks" array.

@@ -182,6 +182,125 @@ TEST_F(MainAutoTestTest, StoppingPutsTheDashboardBack) {
     EXPECT_EQ(detectors.back(), "java setProximityDetector(false)");
 }
 
+TEST_F(MainAutoTestTest, StartSwitchesTheBackgroundDetectorsOnAndJoinsTheWifi) {
+    phone->getProfile().isWifiReachable = false;
+    MainViewController* main = showDashboard(
+        "gps;bluetooth;wifi:MyNet:secret;motion;accelerometer;compass;barometer;light;\n");
+    ASSERT_NE(main, nullptr);
+    main->startAutoTest(true);
+    Keys switches;
+    for (const std::string& entry : log->take()) {
+        if (entry.find("Detector(") != std::string::npos ||
+            entry.find("enableGPSPermission") != std::string::npos ||
+            entry.find("enableBluetooth") != std::string::npos ||
+            entry.find("connectToWifi") != std::string::npos) {
+            switches.push_back(entry);
+        }
+    }
+    EXPECT_EQ(switches, (Keys{"java enableGPSPermission()", "java setGPSDetector(true)",
+                              "java setBluetoothDetector(true)", "java enableBluetooth()",
+                              "java connectToWifi(\"MyNet\", \"secret\")",
+                              "java setShakeDetector(true, 1)", "java setShakeDetector(true, 2)",
+                              "java setProximityDetector(false)", "java setCompassDetector(true)",
+                              "java setBarometerDetector(true)", "java setLightDetector(true)"}));
+
+    main->stopAutoTest(true);
+    Keys offs = takeCalls("setGPSDetector");
+    EXPECT_EQ(offs, (Keys{"java setGPSDetector(false)"}));
+}
+
+TEST_F(MainAutoTestTest, SequenceModeHandsOverToTheChecksScreens) {
+    settings->isSequenceMode = true;
+    writeShared("testList.txt", "volumeup;\n");
+    MainViewController* main = launch();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->contentLayer->isVisible());
+    EXPECT_NE(dataManager->autoTestStartTime, 0);
+    EXPECT_TRUE(dataManager->getDeviceChecks().empty());
+    test::step(0);
+    test::step(0);
+    // The start check has no screen here, so the sequence begins with the next check.
+    EXPECT_EQ(getScreenCheckKey(), "volumeup");
+    jni::didVolumeUp();
+    test::runFor(0.2f);
+    EXPECT_EQ(getScreenCheckKey(), "COMPLETE");
+}
+
+// Outside guided mode the dashboard runs the checks itself.
+class MainInlineTest : public MainAutoTestTest {
+protected:
+    void SetUp() override {
+        MainAutoTestTest::SetUp();
+        settings->isGuidedMode = false;
+    }
+
+    // Starts a run of the request and lets it reach its first check.
+    MainViewController* startRun(const std::string& request) {
+        MainViewController* main = showDashboard(request);
+        main->startAutoTest(true);
+        letTheRunGoOn();
+        return main;
+    }
+};
+
+TEST_F(MainInlineTest, PlatformEventsSettleTheRunningCheck) {
+    MainViewController* main = startRun("home;power;touchid;compass;motion;\n");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->currentCheck, nullptr);
+    EXPECT_EQ(main->currentCheck->key, "home");
+    EXPECT_TRUE(main->currentCheck->isInProgress);
+    // A key of another kind leaves it open.
+    main->didPowerButton();
+    EXPECT_EQ(main->currentCheck->state, DEVICE_CHECK_STATE_UNTESTED);
+    main->didHomeButton();
+    EXPECT_EQ(main->currentCheck->state, DEVICE_CHECK_STATE_PASSED);
+    letTheRunGoOn();
+
+    EXPECT_EQ(main->currentCheck->key, "power");
+    // A cancelled platform dialog fails whatever runs.
+    main->didPopupCancelled();
+    EXPECT_EQ(main->currentCheck->state, DEVICE_CHECK_STATE_FAILED);
+    letTheRunGoOn();
+
+    // Touch ID: a finger enrolled while the app was away passes on the way back.
+    EXPECT_EQ(main->currentCheck->key, "touchid");
+    main->didTouchIDNotEnrolled();
+    phone->getProfile().isApplicationStopped = true;
+    main->applicationWillEnterForeground();
+    EXPECT_EQ(main->currentCheck->state, DEVICE_CHECK_STATE_PASSED);
+    letTheRunGoOn();
+
+    // The first heading is the reference; the compass's band of 5 degrees then decides.
+    EXPECT_EQ(main->currentCheck->key, "compass");
+    main->didUpdateHeading(100);
+    main->didUpdateHeading(104);
+    EXPECT_EQ(main->currentCheck->state, DEVICE_CHECK_STATE_UNTESTED);
+    main->didUpdateHeading(106);
+    EXPECT_EQ(main->currentCheck->state, DEVICE_CHECK_STATE_PASSED);
+    EXPECT_EQ(main->referenceHeading, 100);
+    letTheRunGoOn();
+
+    EXPECT_EQ(main->currentCheck->key, "motion");
+    main->didShakeThePhone(2);
+    letTheRunGoOn();
+    EXPECT_FALSE(dataManager->isAutoTestRunning);
+    EXPECT_TRUE(main->isAutoTestFinished);
+}
+
+TEST_F(MainInlineTest, APushedScreensSkipCountsAsAFailure) {
+    MainViewController* main = startRun("multitouch;home;\n");
+    ASSERT_NE(main, nullptr);
+    test::step(0);
+    BaseViewController* screen = BaseViewController::getCurrentScreen();
+    ASSERT_EQ(getScreenCheckKey(), "multitouch");
+    screen->skipChecking();
+    test::step(0);
+    ASSERT_EQ(getMainScreen(), main);
+    EXPECT_EQ(main->dashboardChecks[0]->state, DEVICE_CHECK_STATE_FAILED);
+    letTheRunGoOn();
+    EXPECT_EQ(main->currentCheck->key, "home");
+}
+
 // The bottom-bar layout without the result screen: the main screen writes the station's
 // result file and submits.
 class MainSubmissionTest : public MainAutoTestTest {

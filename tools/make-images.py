@@ -1088,6 +1088,29 @@ IMAGES.update({
 # ---- End of the main screen. ----
 
 
+# ---- Result and history screens. ----
+
+
+def round_badge(size, color):
+    """A disc in `color`, as large as the ring of a result group."""
+    half = size / 2
+    return draw(size, size, lambda x, y: edge_coverage(
+        size * 0.48 - math.hypot(x - half, y - half)), color)
+
+
+IMAGES.update({
+    # Each result group's round badge in the group's colour, 110 units like its ring.
+    "images/icos/ico_result_round_red.png": lambda: round_badge(110, (219, 62, 80)),
+    "images/icos/ico_result_round_yellow.png": lambda: round_badge(110, (246, 185, 46)),
+    "images/icos/ico_result_round_green.png": lambda: round_badge(110, (49, 190, 77)),
+    "images/icos/ico_result_round_light_green.png": lambda: round_badge(110, (127, 255, 200)),
+    "images/icos/ico_result_round_blue.png": lambda: round_badge(110, (75, 141, 215)),
+    "images/icos/ico_result_round_purple.png": lambda: round_badge(110, (182, 119, 211)),
+})
+
+# ---- End of the result and history screens. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -182,6 +182,9 @@ void CairoCanvas::fillPolygons(const AffineTransform& transform,
         if (points.size() < 3) {
             continue;
         }
+        // Each polygon starts a path of its own; joined to the one before, the two would
+        // enclose a sliver between them.
+        cairo_new_sub_path(context);
         // One winding direction for all, so overlapping polygons add up instead of
         // cancelling out.
         if (signedArea(points) >= 0) {

@@ -220,6 +220,16 @@ TEST_F(SceneRendererTest, DrawsEachNodeKindWhereItsTransformPutsIt) {
           {{16, 59}, BLACK},
           {{43, 8}, RED},
           {{56, 20}, BLACK}}},
+        {"a draw node's run of opaque squares of one colour fills the squares alone",
+         [](Scene* scene) {
+             DrawNode* drawNode = DrawNode::create();
+             const Vec2 lower[] = {{4, 4}, {12, 4}, {12, 12}, {4, 12}};
+             const Vec2 upper[] = {{40, 40}, {56, 40}, {56, 56}, {40, 56}};
+             drawNode->drawPolygon(lower, 4, RED_FILL, 0, RED_FILL);
+             drawNode->drawPolygon(upper, 4, RED_FILL, 0, RED_FILL);
+             scene->addChild(drawNode);
+         },
+         {{{8, 8}, RED}, {{48, 48}, RED}, {{20, 24}, BLACK}, {{30, 36}, BLACK}}},
         {"a radial progress timer sweeps clockwise from twelve o'clock",
          [](Scene* scene) {
              auto* timer = ProgressTimer::create(Sprite::create(WHITE_SQUARE));

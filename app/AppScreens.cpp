@@ -22,11 +22,15 @@
 #include "main/SplashViewController.h"
 #include "results/CompleteViewController.h"
 #include "results/DeviceInfoViewController.h"
+#include "results/HistoryViewController.h"
+#include "results/ResultViewController.h"
 
 void registerAppScreens() {
     ApplicationDelegate::registerFirstScenes(&SplashViewController::createScene,
                                              &MainViewController::createScene);
     SplashViewController::registerMainScene(&MainViewController::createScene);
+    MainViewController::registerResultScenes(&ResultViewController::createScene,
+                                             &HistoryViewController::createScene);
     BaseViewController::registerDeviceInfoScene(&DeviceInfoViewController::createScene);
 
     MultiTouchViewController::registerScreen();

@@ -230,8 +230,7 @@ void BaseViewController::applicationOpenURL(const std::string& url) {
     const size_t separator = url.find('=');
     dataManager->additionalInfo =
         separator == std::string::npos ? std::string() : url.substr(separator + 1);
-    engine::Scene* scene = _deviceInfoSceneFactory ? _deviceInfoSceneFactory() : nullptr;
-    if (scene) {
+    if (engine::Scene* scene = createDeviceInfoScene()) {
         engine::Director::getInstance()->pushScene(scene);
     }
 }
@@ -302,4 +301,8 @@ BaseViewController* BaseViewController::getCurrentScreen() {
 
 void BaseViewController::registerDeviceInfoScene(SceneFactory factory) {
     _deviceInfoSceneFactory = factory;
+}
+
+engine::Scene* BaseViewController::createDeviceInfoScene() {
+    return _deviceInfoSceneFactory ? _deviceInfoSceneFactory() : nullptr;
 }

@@ -132,6 +132,8 @@ public:
     // registers it, since the base cannot include a screen. Until then the link is only kept.
     using SceneFactory = engine::Scene* (*)();
     static void registerDeviceInfoScene(SceneFactory factory);
+    // A new device-information screen from that factory; null while none is registered.
+    static engine::Scene* createDeviceInfoScene();
 
     // The tag of the screen in its scene, by which the delegate finds the current screen.
     static constexpr int SCREEN_TAG = 1;

@@ -185,16 +185,16 @@ public:
     // through the callbacks, which replace those of the previous call.
     static void getResultStringWithWriteAndSubmit(engine::RefVector<DeviceCheckObject> checks,
                                                   WriteResultCallback writeCallback,
-                                                  SubmitResultCallback submitCallback,
-                                                  bool submit);
+                                                  SubmitResultCallback submitCallback, bool submit);
+    // A submission's post is on its way to the result service.
+    static bool isSubmittingResult();
     // The text of "result.txt" and of "testReport.json".
     static std::string getResultString(const engine::RefVector<DeviceCheckObject>& checks);
     static std::string getResultString2(const engine::RefVector<DeviceCheckObject>& checks);
     // The result JSON. `time` is the local result time, or null for none; `duration` in whole
     // seconds. Reads "additionalInfo.json" and may set the submission address from it.
     static std::string getResultString3(const engine::RefVector<DeviceCheckObject>& checks,
-                                        int passed, int total, const std::tm* time,
-                                        int duration);
+                                        int passed, int total, const std::tm* time, int duration);
 
 private:
     // What the walk does with one check.

@@ -16,7 +16,6 @@
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/Director.h"
-#include "results/DeviceInfoViewController.h"
 #include "widgets/AutoTestPopup.h"
 #include "widgets/DeviceCheckItemView.h"
 #include "widgets/DeviceCheckRowView.h"
@@ -122,6 +121,11 @@ engine::Action* createWiggle() {
 
 engine::Scene* MainViewController::createScene() {
     return makeScene<MainViewController>();
+}
+
+void MainViewController::registerResultScenes(ResultSceneFactory result, SceneFactory history) {
+    _resultSceneFactory = result;
+    _historySceneFactory = history;
 }
 
 MainViewController::Layout MainViewController::measureLayout() {
@@ -743,8 +747,13 @@ void MainViewController::didTouchItemViewInSettingView(SettingView* view, Settin
                 NativeUtils::openWebBrowser(link);
             }
             break;
+        case SETTING_TYPE_RESULT_HISTORY:
+            if (engine::Scene* scene = _historySceneFactory ? _historySceneFactory() : nullptr) {
+                director->pushScene(scene);
+            }
+            break;
         case SETTING_TYPE_DEVICE_INFO:
-            if (engine::Scene* scene = DeviceInfoViewController::createScene()) {
+            if (engine::Scene* scene = createDeviceInfoScene()) {
                 director->pushScene(scene);
             }
             break;

@@ -16,6 +16,7 @@
 #include "widgets/SettingViewDelegate.h"
 
 class DeviceCheckItemView;
+class HistoryObject;
 class SettingView;
 class ZyActivityIndicator;
 class ZyButton;
@@ -39,6 +40,13 @@ public:
     // A new scene holding the screen as its child with SCREEN_TAG; null when set-up fails.
     static engine::Scene* createScene();
     bool init();
+
+    // The result screen of a finished test's checks (with no stored record) and the history
+    // screen, which the top of the program registers, since this layer cannot include them.
+    // Without them a finished test stays on the dashboard and the history row opens nothing.
+    using ResultSceneFactory = engine::Scene* (*)(engine::RefVector<DeviceCheckObject> checks,
+                                                  HistoryObject* history);
+    static void registerResultScenes(ResultSceneFactory result, SceneFactory history);
 
     // Leaving the scene graph unschedules every timer of the screen.
     void onExit() override;
@@ -230,4 +238,7 @@ private:
     // Answers of the station's file writes and of a submission may arrive after the screen is
     // gone; they reach it only while this lives.
     std::shared_ptr<MainViewController*> lifeToken = std::make_shared<MainViewController*>(this);
+
+    static inline ResultSceneFactory _resultSceneFactory = nullptr;
+    static inline SceneFactory _historySceneFactory = nullptr;
 };

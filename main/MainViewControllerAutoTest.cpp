@@ -19,7 +19,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
-#include "results/APIManager.h"
 #include "widgets/AutoTestPopup.h"
 #include "widgets/DeviceCheckItemView.h"
 #include "widgets/ZyActivityIndicator.h"
@@ -355,6 +354,13 @@ void MainViewController::finishAutoTest() {
     percentLabel->setVisible(false);
     refreshButton->setVisible(true);
     stopAutoTest(true);
+    if (SettingManager::getInstance()->isResultHistoryEnabled) {
+        if (engine::Scene* scene =
+                _resultSceneFactory ? _resultSceneFactory(dashboardChecks, nullptr) : nullptr) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+        return;
+    }
     autoTestLabel->setString(LanguageManager::getTranslation("submit"));
     if (DataManager::getInstance()->isAutoSubmit) {
         submitAutoTest(true);
@@ -436,8 +442,7 @@ void MainViewController::updateExitAppTimer(float /*delta*/) {
     }
     unschedule(engine::timerSelector(&MainViewController::updateExitAppTimer));
     // A post on its way keeps the indicator until its answer arrives.
-    const APIManager* api = APIManager::getInstance();
-    if (!api || !api->isRequesting()) {
+    if (!DataManager::isSubmittingResult()) {
         activityIndicator->stopAnimating();
     }
 }

@@ -96,3 +96,8 @@ void checkToSubmitResult(const std::string& body) {
         onSubmissionAnswered(body, response);
     });
 }
+
+bool DataManager::isSubmittingResult() {
+    const APIManager* api = APIManager::getInstance();
+    return api && api->isRequesting();
+}

@@ -8,6 +8,7 @@
 #include "main/MainViewController.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/ScriptedHttpClient.h"
+#include "results/ResultViewController.h"
 #include "tests/main/main_screen/MainScreenFixture.h"
 #include "widgets/ZyActivityIndicator.h"
 #include "widgets/ZyButton.h"
@@ -40,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(MainAutoTestTest, GuidedRunGivesEachCheckItsScreenAndEndsOnTheMainScreen) {
+TEST_F(MainAutoTestTest, GuidedRunGivesEachCheckItsScreenAndEndsOnTheResultScreen) {
     MainViewController* main = showDashboard("proximity;volumeup;wifi;volumedown;\n");
     ASSERT_NE(main, nullptr);
     tapCentre(main->autoTestButton);
@@ -62,7 +63,12 @@ TEST_F(MainAutoTestTest, GuidedRunGivesEachCheckItsScreenAndEndsOnTheMainScreen)
     jni::didVolumeDown();
     test::runFor(0.2f);
 
-    ASSERT_EQ(getMainScreen(), main);
+    // The result screen shows the dashboard's checks over the main screen.
+    const auto* result =
+        dynamic_cast<ResultViewController*>(BaseViewController::getCurrentScreen());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(keysOf(result->deviceChecks), keysOf(main->dashboardChecks));
+    EXPECT_EQ(director->getSceneCount(), 2u);
     EXPECT_FALSE(dataManager->isAutoTestRunning);
     EXPECT_TRUE(main->isAutoTestFinished);
     EXPECT_NE(dataManager->autoTestEndTime, 0);
@@ -83,6 +89,7 @@ TEST_F(MainAutoTestTest, StatusFileIsWrittenOnlyWhenTheStationHasNone) {
 }
 
 TEST_F(MainAutoTestTest, RunOfChecksWithoutScreensEndsWithThemUntested) {
+    settings->isResultHistoryEnabled = false;
     MainViewController* main = showDashboard("lcd;glass;digitizer;\n");
     ASSERT_NE(main, nullptr);
     main->startAutoTest(false);
@@ -106,6 +113,7 @@ TEST_F(MainAutoTestTest, RequestThatSaysAutostartStartsByItself) {
 }
 
 TEST_F(MainAutoTestTest, CoveringTheSensorOnTheIdleDashboardStartsATest) {
+    settings->isResultHistoryEnabled = false;
     MainViewController* main = showDashboard("volumeup;proximity;\n");
     ASSERT_NE(main, nullptr);
     jni::didProximitySensor(true);

@@ -10,6 +10,7 @@
 #include "core/SettingObject.h"
 #include "main/LanguageViewController.h"
 #include "results/DeviceInfoViewController.h"
+#include "results/HistoryViewController.h"
 #include "tests/main/main_screen/MainScreenFixture.h"
 #include "widgets/DeviceCheckItemView.h"
 #include "widgets/DeviceCheckRowView.h"
@@ -290,6 +291,13 @@ TEST_F(MainViewControllerTest, SettingsRowsOpenWhatTheyName) {
     touchRow(SETTING_TYPE_DEVICE_INFO, "");
     test::step(0);
     EXPECT_NE(dynamic_cast<DeviceInfoViewController*>(BaseViewController::getCurrentScreen()),
+              nullptr);
+    director->popScene();
+    test::step(0);
+
+    touchRow(SETTING_TYPE_RESULT_HISTORY, "");
+    test::step(0);
+    EXPECT_NE(dynamic_cast<HistoryViewController*>(BaseViewController::getCurrentScreen()),
               nullptr);
     director->popScene();
     test::step(0);

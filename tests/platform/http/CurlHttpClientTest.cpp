@@ -13,7 +13,7 @@
 
 #include "MainThreadQueue.h"
 #include "RefusingPort.h"
-#include "TestHttpServer.h"
+#include "platform/http/LoopbackHttpServer.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ std::string toLower(std::string text) {
     return text;
 }
 
-std::vector<std::string> headersNamed(const ReceivedRequest& request, const std::string& name) {
+std::vector<std::string> headersNamed(const http::ReceivedRequest& request,
+                                      const std::string& name) {
     std::vector<std::string> found;
     for (const std::string& line : request.headers) {
         if (toLower(line.substr(0, name.size() + 1)) == toLower(name) + ":") {
@@ -82,7 +83,7 @@ TEST_F(CurlHttpClientTest, HandsBackStatusAndBodyWithoutFollowingRedirects) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        TestHttpServer server({c.statusCode, c.body, c.headers});
+        http::LoopbackHttpServer server({c.statusCode, c.body, c.headers});
         ASSERT_NE(server.getPort(), 0);
         std::unique_ptr<CurlHttpClient> client = makeClient();
         ASSERT_NE(client, nullptr);
@@ -95,14 +96,14 @@ TEST_F(CurlHttpClientTest, HandsBackStatusAndBodyWithoutFollowingRedirects) {
         EXPECT_EQ(answer->statusCode, c.statusCode);
         EXPECT_EQ(answer->body, c.body);
         EXPECT_EQ(answer->errorText, "");
-        const std::vector<ReceivedRequest> received = server.getReceived();
+        const std::vector<http::ReceivedRequest> received = server.getReceived();
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received[0].requestLine, REQUEST_LINE);
     }
 }
 
 TEST_F(CurlHttpClientTest, SendsTheHeaderAndBodyExactlyAsGiven) {
-    TestHttpServer server({200, "{}", {}});
+    http::LoopbackHttpServer server({200, "{}", {}});
     ASSERT_NE(server.getPort(), 0);
     std::unique_ptr<CurlHttpClient> client = makeClient();
     ASSERT_NE(client, nullptr);
@@ -111,7 +112,7 @@ TEST_F(CurlHttpClientTest, SendsTheHeaderAndBodyExactlyAsGiven) {
 
     ASSERT_TRUE(sendAndWait(*client, {server.getURL(PATH), {JSON_HEADER}, body}).has_value());
 
-    const std::vector<ReceivedRequest> received = server.getReceived();
+    const std::vector<http::ReceivedRequest> received = server.getReceived();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].requestLine, REQUEST_LINE);
     EXPECT_EQ(headersNamed(received[0], "Content-Type"), std::vector<std::string>{JSON_HEADER});
@@ -125,7 +126,7 @@ TEST_F(CurlHttpClientTest, ReportsFailureWithoutStatusOrBody) {
     struct Case {
         std::string scheme;
         Target target;  // NONE: the address is the scheme's own, without a host.
-        ScriptedReply reply;
+        http::ScriptedReply reply;
         int expectedConnections;
         const char* reason;
     };
@@ -143,7 +144,7 @@ TEST_F(CurlHttpClientTest, ReportsFailureWithoutStatusOrBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        TestHttpServer server(c.reply);
+        http::LoopbackHttpServer server(c.reply);
         ASSERT_NE(server.getPort(), 0);
         RefusingPort refusing;
         ASSERT_NE(refusing.port, 0);
@@ -169,7 +170,7 @@ TEST_F(CurlHttpClientTest, ReportsFailureWithoutStatusOrBody) {
 }
 
 TEST_F(CurlHttpClientTest, AnswersOnTheThreadThatRunsTheQueueOnly) {
-    TestHttpServer server({200, "{}", {}});
+    http::LoopbackHttpServer server({200, "{}", {}});
     ASSERT_NE(server.getPort(), 0);
     std::unique_ptr<CurlHttpClient> client = makeClient();
     ASSERT_NE(client, nullptr);
@@ -189,7 +190,7 @@ TEST_F(CurlHttpClientTest, AnswersOnTheThreadThatRunsTheQueueOnly) {
 }
 
 TEST_F(CurlHttpClientTest, DropAfterTheAnswerArrivedNeverCallsBack) {
-    TestHttpServer server({200, "{}", {}});
+    http::LoopbackHttpServer server({200, "{}", {}});
     ASSERT_NE(server.getPort(), 0);
     std::unique_ptr<CurlHttpClient> client = makeClient();
     ASSERT_NE(client, nullptr);
@@ -205,7 +206,7 @@ TEST_F(CurlHttpClientTest, DropAfterTheAnswerArrivedNeverCallsBack) {
 }
 
 TEST_F(CurlHttpClientTest, DropDuringTheTransferAbortsItAndNeverCallsBack) {
-    TestHttpServer server({200, "late", {}, STALL});
+    http::LoopbackHttpServer server({200, "late", {}, STALL});
     ASSERT_NE(server.getPort(), 0);
     std::unique_ptr<CurlHttpClient> client = makeClient();
     ASSERT_NE(client, nullptr);
@@ -223,7 +224,7 @@ TEST_F(CurlHttpClientTest, DropDuringTheTransferAbortsItAndNeverCallsBack) {
 }
 
 TEST_F(CurlHttpClientTest, DestroyingTheClientDropsItsPendingRequests) {
-    TestHttpServer server({200, "late", {}, STALL});
+    http::LoopbackHttpServer server({200, "late", {}, STALL});
     ASSERT_NE(server.getPort(), 0);
     std::unique_ptr<CurlHttpClient> client = makeClient();
     ASSERT_NE(client, nullptr);
@@ -243,7 +244,7 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientDropsItsPendingRequests) {
 }
 
 TEST_F(CurlHttpClientTest, AnswersEachOfSeveralRequestsOnce) {
-    TestHttpServer server({200, "{}", {}});
+    http::LoopbackHttpServer server({200, "{}", {}});
     ASSERT_NE(server.getPort(), 0);
     std::unique_ptr<CurlHttpClient> client = makeClient();
     ASSERT_NE(client, nullptr);
@@ -264,7 +265,7 @@ TEST_F(CurlHttpClientTest, AnswersEachOfSeveralRequestsOnce) {
 }
 
 TEST_F(CurlHttpClientTest, CallbackMaySendTheNextRequestAndDropItsOwn) {
-    TestHttpServer server({200, "{}", {}});
+    http::LoopbackHttpServer server({200, "{}", {}});
     ASSERT_NE(server.getPort(), 0);
     std::unique_ptr<CurlHttpClient> client = makeClient();
     ASSERT_NE(client, nullptr);

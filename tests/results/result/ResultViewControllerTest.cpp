@@ -20,11 +20,11 @@
 #include "platform/engine/SceneRenderer.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/http/CurlHttpClient.h"
+#include "platform/http/LoopbackHttpServer.h"
 #include "results/HistoryFile.h"
 #include "results/QRCodeViewController.h"
 #include "results/ResultDetailViewController.h"
 #include "tests/platform/http/RefusingPort.h"
-#include "tests/platform/http/TestHttpServer.h"
 #include "tests/results/ResultScreenFixture.h"
 #include "tests/results/SymbolDecoder.h"
 #include "widgets/ResultItemView.h"
@@ -372,26 +372,26 @@ protected:
 
 TEST_F(ResultPostLoopTest, PostsOnceASecondUntilTheServiceAnswersWithTheLink) {
     struct Case {
-        std::optional<ScriptedReply> reply;
+        std::optional<http::ScriptedReply> reply;
         bool isAccepted;
         const char* reason;
     };
     const Case cases[] = {
         {std::nullopt, false, "the connection is refused"},
-        {ScriptedReply{500, acceptedBody(LINK), {}}, false, "the service fails"},
-        {ScriptedReply{200, R"({"status":true,"urlResult":)", {}}, false, "a body cut short"},
-        {ScriptedReply{200, R"({"status":true})", {}}, false, "accepted without a link"},
-        {ScriptedReply{200, acceptedBody(LINK), {}}, true, "accepted with the link"},
+        {http::ScriptedReply{500, acceptedBody(LINK), {}}, false, "the service fails"},
+        {http::ScriptedReply{200, R"({"status":true,"urlResult":)", {}}, false, "a body cut short"},
+        {http::ScriptedReply{200, R"({"status":true})", {}}, false, "accepted without a link"},
+        {http::ScriptedReply{200, acceptedBody(LINK), {}}, true, "accepted with the link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         phone->clearCalls();
         RefusingPort refusing;
         ASSERT_NE(refusing.port, 0);
-        std::unique_ptr<TestHttpServer> server;
+        std::unique_ptr<http::LoopbackHttpServer> server;
         int port = refusing.port;
         if (c.reply) {
-            server = std::make_unique<TestHttpServer>(*c.reply);
+            server = std::make_unique<http::LoopbackHttpServer>(*c.reply);
             ASSERT_NE(server->getPort(), 0);
             port = server->getPort();
         }
@@ -411,7 +411,7 @@ TEST_F(ResultPostLoopTest, PostsOnceASecondUntilTheServiceAnswersWithTheLink) {
         EXPECT_EQ(codeSpinner(screen)->isVisible(), !c.isAccepted);
         EXPECT_EQ(code(screen)->getText(), c.isAccepted ? LINK : DEFAULT_LINK);
         if (server) {
-            const std::vector<ReceivedRequest> received = server->getReceived();
+            const std::vector<http::ReceivedRequest> received = server->getReceived();
             ASSERT_EQ(received.size(), static_cast<size_t>(posts));
             EXPECT_EQ(received[0].requestLine, "POST /phoneapi/add HTTP/1.1");
             const auto stored = readStored(readHistory(historyFiles().at(0)));

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace http {
+
 // What the server read from one connection.
 struct ReceivedRequest {
     std::string requestLine;           // "POST /path HTTP/1.1"
@@ -25,12 +27,12 @@ struct ScriptedReply {
 
 // An HTTP/1.1 server on 127.0.0.1 at a port of the system's choice. It serves one
 // connection at a time, one request per connection, and records what arrived.
-class TestHttpServer {
+class LoopbackHttpServer {
 public:
-    explicit TestHttpServer(ScriptedReply answer);
-    ~TestHttpServer();
-    TestHttpServer(const TestHttpServer&) = delete;
-    TestHttpServer& operator=(const TestHttpServer&) = delete;
+    explicit LoopbackHttpServer(ScriptedReply answer);
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     // 0 when the server could not start.
     int getPort() const { return port; }
@@ -66,3 +68,5 @@ private:
 
     std::thread server;
 };
+
+}  // namespace http

@@ -1,4 +1,4 @@
-#include "TestHttpServer.h"
+#include "platform/http/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <charconv>
 #include <utility>
+
+namespace http {
 
 namespace {
 
@@ -45,7 +47,7 @@ std::size_t readContentLength(const std::vector<std::string>& headers) {
 
 }  // namespace
 
-TestHttpServer::TestHttpServer(ScriptedReply answer) : reply(std::move(answer)) {
+LoopbackHttpServer::LoopbackHttpServer(ScriptedReply answer) : reply(std::move(answer)) {
     if (pipe2(stopPipe, O_CLOEXEC) != 0) {
         return;
     }
@@ -64,10 +66,10 @@ TestHttpServer::TestHttpServer(ScriptedReply answer) : reply(std::move(answer)) 
         return;
     }
     port = ntohs(address.sin_port);
-    server = std::thread(&TestHttpServer::serve, this);
+    server = std::thread(&LoopbackHttpServer::serve, this);
 }
 
-TestHttpServer::~TestHttpServer() {
+LoopbackHttpServer::~LoopbackHttpServer() {
     if (server.joinable()) {
         const char stop = 0;
         const ssize_t written = write(stopPipe[1], &stop, 1);
@@ -81,31 +83,31 @@ TestHttpServer::~TestHttpServer() {
     }
 }
 
-std::string TestHttpServer::getURL(const std::string& path) const {
+std::string LoopbackHttpServer::getURL(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port) + path;
 }
 
-int TestHttpServer::getConnectionCount() const {
+int LoopbackHttpServer::getConnectionCount() const {
     std::lock_guard lock(mutex);
     return connectionCount;
 }
 
-std::vector<ReceivedRequest> TestHttpServer::getReceived() const {
+std::vector<ReceivedRequest> LoopbackHttpServer::getReceived() const {
     std::lock_guard lock(mutex);
     return received;
 }
 
-bool TestHttpServer::waitForReceived(std::size_t count, std::chrono::milliseconds timeout) {
+bool LoopbackHttpServer::waitForReceived(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, timeout, [&] { return received.size() >= count; });
 }
 
-bool TestHttpServer::waitForAbandoned(int count, std::chrono::milliseconds timeout) {
+bool LoopbackHttpServer::waitForAbandoned(int count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, timeout, [&] { return abandonedCount >= count; });
 }
 
-void TestHttpServer::serve() {
+void LoopbackHttpServer::serve() {
     while (true) {
         pollfd watched[2] = {{listener, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
         if (poll(watched, 2, -1) < 0) {
@@ -131,7 +133,7 @@ void TestHttpServer::serve() {
     }
 }
 
-void TestHttpServer::handle(int connection) {
+void LoopbackHttpServer::handle(int connection) {
     ReceivedRequest request;
     if (!readRequest(connection, request)) {
         return;
@@ -159,7 +161,7 @@ void TestHttpServer::handle(int connection) {
     writeReply(connection);
 }
 
-bool TestHttpServer::readRequest(int connection, ReceivedRequest& request) {
+bool LoopbackHttpServer::readRequest(int connection, ReceivedRequest& request) {
     std::string data;
     std::size_t headerEnd = std::string::npos;
     std::size_t bodyLength = 0;
@@ -201,7 +203,7 @@ bool TestHttpServer::readRequest(int connection, ReceivedRequest& request) {
     }
 }
 
-TestHttpServer::WaitResult TestHttpServer::waitForInput(int connection, int timeoutMs) {
+LoopbackHttpServer::WaitResult LoopbackHttpServer::waitForInput(int connection, int timeoutMs) {
     pollfd watched[2] = {{connection, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
     const int ready = poll(watched, 2, timeoutMs);
     if (ready == 0) {
@@ -213,7 +215,7 @@ TestHttpServer::WaitResult TestHttpServer::waitForInput(int connection, int time
     return WaitResult::READABLE;
 }
 
-void TestHttpServer::writeReply(int connection) {
+void LoopbackHttpServer::writeReply(int connection) {
     std::string text = "HTTP/1.1 " + std::to_string(reply.statusCode) +
                        " Scripted\r\nContent-Length: " + std::to_string(reply.body.size()) +
                        "\r\nConnection: close\r\n";
@@ -233,3 +235,5 @@ void TestHttpServer::writeReply(int connection) {
         sent += static_cast<std::size_t>(count);
     }
 }
+
+}  // namespace http

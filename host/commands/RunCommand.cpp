@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "platform/engine/SceneRenderer.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/LoopbackHttpServer.h"
 #include "platform/java/JavaSide.h"
 
 namespace host {
@@ -53,6 +56,8 @@ constexpr const char* DEFAULT_PROFILE = SELFTEST_HOST_DEFAULT_PROFILE;
 // A phone's display: 1080 x 1920 pixels at 480 dots per inch.
 constexpr engine::Size DISPLAY_SIZE{1080, 1920};
 constexpr int DISPLAY_DPI = 480;
+// Where the host's result service says a posted result can be seen.
+constexpr const char* RESULT_LINK_PATH = "/result";
 // Engine time the run goes on after the test has ended, for the screens that follow it.
 constexpr double AFTER_TEST_SECONDS = 5;
 
@@ -66,7 +71,7 @@ each check's screen the user does what the check asks when a phone lying on a
 desk can (a key press, a covered sensor, a plugged charger, a quarter turn);
 checks that need drawing or choosing on the screen run out their time. Each
 screen and each check's verdict is printed as it happens, then a summary of
-the checks and of the files the app wrote.
+the checks, of the files the app wrote and of the results it posted.
 
 The request is the app's own list in the assets ("files/"), or with
 --external the station's request files in the shared folder, where the app
@@ -80,7 +85,11 @@ options:
   --history DIR    the phone's history folder, likewise
   --assets DIR     the app's assets (default: the repository's)
   --external       external mode on: the station's files in the shared folder
-  --pictures DIR   save a PNG picture of every new screen into DIR
+  --pictures DIR   save a PNG picture of every new screen, and of the last one
+                   as the run ends, into DIR
+  --service URL    post results to the result service at URL (default: the
+                   host's own service on the loopback address, which accepts
+                   every result and answers with a result link)
   --seconds N      the most engine time the run may take (default: 1800)
   --help           print this text
 
@@ -211,6 +220,15 @@ public:
     }
 
     int getScreensShown() const { return screensShown; }
+
+    // A last picture of the current screen, which may have changed since it appeared.
+    void saveLastPicture() {
+        BaseViewController* screen = BaseViewController::getCurrentScreen();
+        if (renderer && screen) {
+            ++screensShown;
+            savePicture("last-" + getScreenName(*screen));
+        }
+    }
 
     // The counts over the test's checks and what the app wrote.
     void printSummary(const RunFolders& folders) const {
@@ -402,6 +420,24 @@ int runApp(int argc, char** argv) {
     }
 
     SettingManager::getInstance()->isExternalModeEnabled = options->isExternal;
+    http::LoopbackHttpServer resultService({});
+    if (options->serviceAddress.empty()) {
+        if (resultService.getPort() == 0) {
+            writeError(
+                "cannot start the result service on the loopback address; give one "
+                "with --service");
+            return EXIT_SET_UP_FAILED;
+        }
+        SettingManager::getInstance()->resultServiceAddress = resultService.getURL("");
+        resultService.setReply(
+            {200,
+             R"({"status": true, "urlResult": ")" + resultService.getURL(RESULT_LINK_PATH) + "\"}",
+             {},
+             {}});
+    } else {
+        SettingManager::getInstance()->resultServiceAddress = options->serviceAddress;
+    }
+
     registerAppScreens();
     initApplication(nullptr);
     engine::Application* application = engine::Application::getInstance();
@@ -422,7 +458,14 @@ int runApp(int argc, char** argv) {
     std::optional<double> testEnd;
     const double limit = director->getTotalTime() + options->seconds;
     while (!director->isEnded() && director->getTotalTime() < limit &&
-           (!testEnd || director->getTotalTime() < *testEnd + AFTER_TEST_SECONDS)) {
+           (!testEnd || director->getTotalTime() < *testEnd + AFTER_TEST_SECONDS ||
+            DataManager::isSubmittingResult())) {
+        // The engine's clock runs far ahead of the network's; while a post waits for its
+        // answer, frames take their real time.
+        if (DataManager::isSubmittingResult()) {
+            std::this_thread::sleep_for(
+                std::chrono::duration<float>(director->getAnimationInterval()));
+        }
         director->step(director->getAnimationInterval());
         const double now = director->getTotalTime();
         BaseViewController* screen = BaseViewController::getCurrentScreen();
@@ -434,11 +477,16 @@ int runApp(int argc, char** argv) {
         }
     }
 
+    report.saveLastPicture();
     std::printf("%s: %.2f s of engine time, %llu frames, %d screens shown%s.\n", COMMAND,
                 director->getTotalTime(),
                 static_cast<unsigned long long>(director->getTotalFrames()),
                 report.getScreensShown(), director->isEnded() ? "; the app ended itself" : "");
     report.printSummary(*folders);
+    if (options->serviceAddress.empty()) {
+        std::printf("result service %s: results posted: %zu\n", resultService.getURL("").c_str(),
+                    resultService.getReceived().size());
+    }
     if (!testEnd && !director->isEnded()) {
         writeError(hasTestStarted ? "the test did not end within " +
                                         std::to_string(static_cast<int>(options->seconds)) +

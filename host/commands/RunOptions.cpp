@@ -33,6 +33,7 @@ std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::
                               : option == "--history"  ? &options.historyFolder
                               : option == "--assets"   ? &options.assetsFolder
                               : option == "--pictures" ? &options.picturesFolder
+                              : option == "--service"  ? &options.serviceAddress
                                                        : nullptr;
         if (!folder && option != "--seconds") {
             error = "unknown option " + option;

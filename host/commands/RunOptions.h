@@ -7,8 +7,8 @@
 namespace host {
 
 // The run command's line: run [--device FILE] [--shared DIR] [--history DIR] [--assets DIR]
-// [--pictures DIR] [--seconds N] [--external] [--help]. An empty text means the option was not
-// given.
+// [--pictures DIR] [--service URL] [--seconds N] [--external] [--help]. An empty text means the
+// option was not given.
 struct RunOptions {
     // A device profile (JSON); without it, the host's default profile.
     std::string deviceProfilePath;
@@ -20,6 +20,9 @@ struct RunOptions {
     std::string assetsFolder;
     // Where a picture of every new screen goes; without it, nothing is drawn.
     std::string picturesFolder;
+    // The result service's base address; without it, the host's own service on the loopback
+    // address.
+    std::string serviceAddress;
     // The most engine time the run may take, in seconds: finite and above 0.
     float seconds = 1800;
     // The station's request and language files come from the shared folder.

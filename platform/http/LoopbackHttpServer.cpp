@@ -138,13 +138,15 @@ void LoopbackHttpServer::handle(int connection) {
     if (!readRequest(connection, request)) {
         return;
     }
+    ScriptedReply answer;
     {
         std::lock_guard lock(mutex);
         received.push_back(std::move(request));
+        answer = reply;
     }
     changed.notify_all();
-    if (reply.delay.count() > 0) {
-        const WaitResult waited = waitForInput(connection, static_cast<int>(reply.delay.count()));
+    if (answer.delay.count() > 0) {
+        const WaitResult waited = waitForInput(connection, static_cast<int>(answer.delay.count()));
         if (waited == WaitResult::STOPPED) {
             return;
         }
@@ -158,7 +160,7 @@ void LoopbackHttpServer::handle(int connection) {
             return;
         }
     }
-    writeReply(connection);
+    writeReply(connection, answer);
 }
 
 bool LoopbackHttpServer::readRequest(int connection, ReceivedRequest& request) {
@@ -215,15 +217,20 @@ LoopbackHttpServer::WaitResult LoopbackHttpServer::waitForInput(int connection, 
     return WaitResult::READABLE;
 }
 
-void LoopbackHttpServer::writeReply(int connection) {
-    std::string text = "HTTP/1.1 " + std::to_string(reply.statusCode) +
-                       " Scripted\r\nContent-Length: " + std::to_string(reply.body.size()) +
+void LoopbackHttpServer::setReply(ScriptedReply answer) {
+    std::lock_guard lock(mutex);
+    reply = std::move(answer);
+}
+
+void LoopbackHttpServer::writeReply(int connection, const ScriptedReply& answer) {
+    std::string text = "HTTP/1.1 " + std::to_string(answer.statusCode) +
+                       " Scripted\r\nContent-Length: " + std::to_string(answer.body.size()) +
                        "\r\nConnection: close\r\n";
-    for (const std::string& line : reply.headers) {
+    for (const std::string& line : answer.headers) {
         text += line + LINE_END;
     }
     text += LINE_END;
-    text += reply.body;
+    text += answer.body;
     std::size_t sent = 0;
     while (sent < text.size()) {
         // MSG_NOSIGNAL: a client that gave up must not kill the test with SIGPIPE.

@@ -34,6 +34,9 @@ public:
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
+    // The answer to the requests that arrive from now on.
+    void setReply(ScriptedReply answer);
+
     // 0 when the server could not start.
     int getPort() const { return port; }
     std::string getURL(const std::string& path) const;
@@ -53,15 +56,15 @@ private:
     // False when the client went away, stalled, or the server stops first.
     bool readRequest(int connection, ReceivedRequest& request);
     WaitResult waitForInput(int connection, int timeoutMs);
-    void writeReply(int connection);
+    void writeReply(int connection, const ScriptedReply& answer);
 
-    ScriptedReply reply;
     int listener = -1;
     int stopPipe[2] = {-1, -1};  // Written once to end the serving thread.
     int port = 0;
 
     mutable std::mutex mutex;
     std::condition_variable changed;
+    ScriptedReply reply;
     int connectionCount = 0;
     int abandonedCount = 0;
     std::vector<ReceivedRequest> received;

@@ -60,10 +60,19 @@ TEST_F(RunCommandTest, RunsAWholeTestOfTheStationsRequest) {
           "screen  ProximityViewController", "user    covers the proximity sensor",
           "check   proximity                PASSED", "check   volumeup                 PASSED",
           "the test has ended", "checks: 2 passed, 0 failed, 0 not supported, 1 not tested",
-          "not tested (no screen for them here): lcd", "  status.txt"}) {
+          "not tested (no screen for them here): lcd", "  status.txt",
+          "screen  ResultViewController", "results posted: 1"}) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
     }
     EXPECT_EQ(test::readText(root / "shared" / "status.txt"), "Started");
+    // The result screen kept the posted result and its link in the history.
+    int historyFiles = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / "history")) {
+        ++historyFiles;
+        EXPECT_NE(test::readText(entry.path()).find(R"("urlResult":"http://127.0.0.1:)"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(historyFiles, 1);
     // Nothing is left in the temporary folder.
     EXPECT_TRUE(fs::is_empty(root / "temporary"));
 }

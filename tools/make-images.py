@@ -9,9 +9,11 @@ Usage: tools/make-images.py [ASSETS_FOLDER]   (default: the repository's assets/
 """
 
 import math
+import os
 import pathlib
 import struct
 import sys
+import tempfile
 import zlib
 
 # The app's text colour; the spinners and the busy box are drawn in it.
@@ -36,7 +38,32 @@ def write_png(path, width, height, pixels):
     data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
+    replace_file(path, data)
+
+
+def replace_file(path, data):
+    """Puts `data` at `path` whole: written to a new file beside it, then renamed over it, so
+    that whoever reads the path meanwhile finds the old file or the new one, never a part."""
+    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix="." + path.name + ".",
+                                         suffix=".tmp")
+    try:
+        with os.fdopen(handle, "wb") as file:
+            os.fchmod(file.fileno(), 0o666 & ~UMASK)
+            file.write(data)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def read_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+# New files get the permissions that a plain write would give them.
+UMASK = read_umask()
 
 
 def draw(width, height, coverage_at, color):

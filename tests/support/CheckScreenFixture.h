@@ -134,6 +134,24 @@ protected:
     static constexpr ENUM_DEVICE_CHECK_INDEX NEXT_KIND = DEVICE_CHECK_COMPASS;
     static constexpr const char* GUIDED_SKIP_IMAGE = "images/btns/btn_fail_round2.png";
 
+    // A button of the frame and the verdict that a tap on it gives: one of the bottom bar's,
+    // found by its label, or one of the guided layout's, found by its image.
+    struct VerdictButton {
+        bool isGuidedMode;
+        const char* label;
+        const char* image;
+        ENUM_DEVICE_CHECK_STATE state;
+    };
+    // The skip and fail buttons of the three-button bar, and the guided layout's skip button.
+    static constexpr VerdictButton SKIP_AND_FAIL_BUTTONS[] = {
+        {false, "Skip", nullptr, DEVICE_CHECK_STATE_SKIPPED},
+        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
+        {true, nullptr, GUIDED_SKIP_IMAGE, DEVICE_CHECK_STATE_SKIPPED},
+    };
+    static engine::Node* buttonOf(engine::Node* root, const VerdictButton& button) {
+        return button.label ? buttonLabelled(root, button.label) : buttonDrawn(root, button.image);
+    }
+
     SettingManager* settings = SettingManager::getInstance();
     DeviceCheckObject* check = nullptr;
     DeviceCheckObject* next = nullptr;

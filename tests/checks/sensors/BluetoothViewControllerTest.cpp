@@ -86,29 +86,17 @@ TEST_F(BluetoothViewControllerTest, BluetoothLeftOffFailsAtTheCountdownsEnd) {
 }
 
 TEST_F(BluetoothViewControllerTest, ButtonsGiveTheirVerdicts) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE expected;
-    };
-    const Case cases[] = {
-        {false, "Skip", nullptr, DEVICE_CHECK_STATE_SKIPPED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, GUIDED_SKIP_IMAGE, DEVICE_CHECK_STATE_SKIPPED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : SKIP_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         settings->isGuidedMode = c.isGuidedMode;
         BluetoothViewController* shown = start(20);
         ASSERT_NE(shown, nullptr);
-        engine::Node* button =
-            c.label ? buttonLabelled(shown, c.label) : buttonDrawn(shown, c.image);
+        engine::Node* button = buttonOf(shown, c);
         ASSERT_NE(button, nullptr);
 
         tapNode(button);
 
-        EXPECT_EQ(check->state, c.expected);
+        EXPECT_EQ(check->state, c.state);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
     }
 }

@@ -177,24 +177,12 @@ TEST_F(NetworkViewControllerTest, CountdownEndFailsAndNothingChangesTheVerdictAf
 }
 
 TEST_F(NetworkViewControllerTest, ButtonsOfEitherLayoutGiveTheirVerdicts) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE state;
-    };
-    const Case cases[] = {
-        {false, "Skip", nullptr, DEVICE_CHECK_STATE_SKIPPED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, GUIDED_SKIP_IMAGE, DEVICE_CHECK_STATE_SKIPPED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : SKIP_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         settings->isGuidedMode = c.isGuidedMode;
         NetworkViewController* shown = start(DEVICE_CHECK_CELLULAR, false, false);
         ASSERT_NE(shown, nullptr);
-        engine::Node* button =
-            c.label ? buttonLabelled(shown, c.label) : buttonDrawn(shown, c.image);
+        engine::Node* button = buttonOf(shown, c);
         ASSERT_NE(button, nullptr);
 
         tapNode(button);

@@ -15,6 +15,13 @@
 #include "platform/engine/Scene.h"
 #include "tests/support/ScreenFixture.h"
 
+// The screen that `factory` makes, as the flow opens a check when no auto flag holds.
+template <DataManager::DeviceCheckSceneFactory factory>
+engine::Scene* withoutAutoFlags(DeviceCheckObject* shown) {
+    DataManager::getInstance()->isAutoTestRunning = false;
+    return factory(shown);
+}
+
 // One check screen in the middle of a guided automatic test (see ScreenFixture). The test's
 // list is the start check, the check under test and a next check whose stand-in screen shows
 // when the screen under test hands over.

@@ -32,10 +32,8 @@ engine::Scene* createTouchPhase(DeviceCheckObject* shown) {
 }
 
 // The screen as a check opened without any auto flag: the instruction phase first.
-engine::Scene* createInstructionPhase(DeviceCheckObject* shown) {
-    DataManager::getInstance()->isAutoTestRunning = false;
-    return createTouchPhase(shown);
-}
+constexpr DataManager::DeviceCheckSceneFactory createInstructionPhase =
+    &withoutAutoFlags<&createTouchPhase>;
 
 void inject(engine::TouchPhase phase, int finger, engine::Vec2 point) {
     engine::Director::getInstance()->getEventDispatcher()->injectTouch(phase, finger, point);
@@ -200,7 +198,7 @@ TEST_F(MultiTouchViewControllerTest, TimeLeftCountsTheTouchPhaseDown) {
 }
 
 TEST_F(MultiTouchViewControllerTest, InstructionPhaseCountsDownAndFailsAtZero) {
-    ASSERT_NE(start(&createInstructionPhase, 2), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 2), nullptr);
     EXPECT_NE(findShownLabel(shown, "Touch any two points on the screen at the same time."),
               nullptr);
     // Fingers before the touch phase change nothing.
@@ -213,7 +211,7 @@ TEST_F(MultiTouchViewControllerTest, InstructionPhaseCountsDownAndFailsAtZero) {
 }
 
 TEST_F(MultiTouchViewControllerTest, InstructionButtonsSkipPauseAndStart) {
-    ASSERT_NE(start(&createInstructionPhase, 20), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 20), nullptr);
     ASSERT_TRUE(tapButton("Pause 20"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
     stepFor(3);
@@ -227,7 +225,7 @@ TEST_F(MultiTouchViewControllerTest, InstructionButtonsSkipPauseAndStart) {
     stepFor(19.5);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
 
-    ASSERT_NE(start(&createInstructionPhase, 20), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 20), nullptr);
     ASSERT_TRUE(tapButton("Skip"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
 }

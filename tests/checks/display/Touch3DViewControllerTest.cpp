@@ -31,10 +31,8 @@ engine::Scene* createPressurePhase(DeviceCheckObject* shown) {
 }
 
 // The screen as a check opened without any auto flag: the instruction phase first.
-engine::Scene* createInstructionPhase(DeviceCheckObject* shown) {
-    DataManager::getInstance()->isAutoTestRunning = false;
-    return createPressurePhase(shown);
-}
+constexpr DataManager::DeviceCheckSceneFactory createInstructionPhase =
+    &withoutAutoFlags<&createPressurePhase>;
 
 // A request that starts by itself, which this screen does not follow.
 engine::Scene* createAutoStartOnly(DeviceCheckObject* shown) {
@@ -157,7 +155,7 @@ TEST_F(Touch3DViewControllerTest, LiftingAPressingFingerResetsTheDisplay) {
 }
 
 TEST_F(Touch3DViewControllerTest, InstructionPhaseIgnoresPressureUntilStarted) {
-    ASSERT_NE(start(&createInstructionPhase), nullptr);
+    ASSERT_NE(start(createInstructionPhase), nullptr);
     EXPECT_TRUE(shows("Press on the screen until it shows 100%."));
     EXPECT_TRUE(switchCalls(DETECTOR).empty());
 
@@ -185,7 +183,7 @@ TEST_F(Touch3DViewControllerTest, EachPhaseFailsWhenItsTimeRunsOut) {
         const char* reason;
     };
     const Case cases[] = {
-        {&createInstructionPhase, 2, 60, {false}, "the instruction phase's countdown"},
+        {createInstructionPhase, 2, 60, {false}, "the instruction phase's countdown"},
         {&createAutoStartOnly, 2, 60, {false}, "a request that starts by itself waits too"},
         {&createPressurePhase, 60, 2, {true, false}, "the pressure phase's own limit"},
     };
@@ -216,13 +214,13 @@ TEST_F(Touch3DViewControllerTest, SkipButtonsOfBothPhasesSkip) {
         step(FRAME);
         EXPECT_TRUE(hasHandedOver());
     }
-    ASSERT_NE(start(&createInstructionPhase), nullptr);
+    ASSERT_NE(start(createInstructionPhase), nullptr);
     ASSERT_TRUE(tapButton("Skip"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
 }
 
 TEST_F(Touch3DViewControllerTest, PauseStopsTheInstructionCountdown) {
-    ASSERT_NE(start(&createInstructionPhase, 3), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 3), nullptr);
     ASSERT_TRUE(tapButton("Pause 3"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
     stepFor(10);

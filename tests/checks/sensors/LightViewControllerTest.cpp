@@ -24,12 +24,6 @@ constexpr const char* LAMP_OFF_IMAGE = "images/imgs/img_hint_light_source_off.pn
 constexpr const char* LAMP_ON_IMAGE = "images/imgs/img_hint_light_source_on.png";
 constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
 
-// The screen as the flow opens it when no auto flag holds.
-engine::Scene* createWithoutAutoFlags(DeviceCheckObject* shown) {
-    DataManager::getInstance()->isAutoTestRunning = false;
-    return LightViewController::createScene(shown);
-}
-
 class LightViewControllerTest : public CheckScreenFixture {
 protected:
     LightViewController* start(int seconds, float threshold = 0.01f,
@@ -108,7 +102,7 @@ TEST_F(LightViewControllerTest, AutomaticStartMeasuresAndThePassRestoresTheBrigh
 }
 
 TEST_F(LightViewControllerTest, WithoutAutoFlagsTheDetectorStaysOffAndTheCountdownFails) {
-    ASSERT_NE(start(2, 0.01f, &createWithoutAutoFlags), nullptr);
+    ASSERT_NE(start(2, 0.01f, &withoutAutoFlags<&LightViewController::createScene>), nullptr);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_UNTESTED);
     EXPECT_TRUE(switchCalls(DETECTOR).empty());
     EXPECT_EQ(countJavaCalls(MEDIUM), 0);

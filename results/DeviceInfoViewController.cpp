@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -29,6 +28,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/TableViewCell.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
@@ -183,22 +183,6 @@ engine::Label* createLine(const std::string& text, ZyLabel::FontType font, float
         label->enableWrap(false);
     }
     return label;
-}
-
-// A top-bar square of the bar's height centred at centreX, showing the image at the scale.
-ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
-                          std::function<void()> onTap) {
-    ZyButton* button = ZyButton::create(engine::Size(side, side));
-    engine::Sprite* picture = engine::Sprite::create(image);
-    if (!button || !picture) {
-        return nullptr;
-    }
-    picture->setScale(scale);
-    picture->setPosition(side / 2, side / 2);
-    button->addChild(picture);
-    button->setPosition(centreX - side / 2, 0);
-    button->callbackTap = std::move(onTap);
-    return button;
 }
 
 }  // namespace

@@ -9,9 +9,11 @@ Usage: tools/make-images.py [ASSETS_FOLDER]   (default: the repository's assets/
 """
 
 import math
+import os
 import pathlib
 import struct
 import sys
+import tempfile
 import zlib
 
 # The app's text colour; the spinners and the busy box are drawn in it.
@@ -36,7 +38,32 @@ def write_png(path, width, height, pixels):
     data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
+    replace_file(path, data)
+
+
+def replace_file(path, data):
+    """Puts `data` at `path` whole: written to a new file beside it, then renamed over it, so
+    that whoever reads the path meanwhile finds the old file or the new one, never a part."""
+    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix="." + path.name + ".",
+                                         suffix=".tmp")
+    try:
+        with os.fdopen(handle, "wb") as file:
+            os.fchmod(file.fileno(), 0o666 & ~UMASK)
+            file.write(data)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def read_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+# New files get the permissions that a plain write would give them.
+UMASK = read_umask()
 
 
 def draw(width, height, coverage_at, color):
@@ -49,6 +76,21 @@ def draw(width, height, coverage_at, color):
                 offset = (y * width + x) * 4
                 pixels[offset:offset + 4] = bytes(
                     (*color, round(255 * min(alpha, 1.0))))
+    return width, height, pixels
+
+
+def draw_shaded(width, height, coverage_and_share_at, base, other):
+    """Fills each pixel centre with the alpha of the coverage that coverage_and_share_at(x, y)
+    gives, in `base` moved towards `other` by the share it gives. A pixel of no coverage stays
+    clear, so the share given there does not matter."""
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            coverage, share = coverage_and_share_at(x + 0.5, y + 0.5)
+            if coverage > 0:
+                color = [round(b + (o - b) * share) for b, o in zip(base, other)]
+                offset = (y * width + x) * 4
+                pixels[offset:offset + 4] = bytes((*color, round(255 * coverage)))
     return width, height, pixels
 
 
@@ -156,22 +198,18 @@ def small_logo(width, height):
     radius = height / 2
     tick = ((width * 0.36, height * 0.52), (width * 0.46, height * 0.72),
             (width * 0.66, height * 0.28))
-    pixels = bytearray(width * height * 4)
-    for y in range(height):
-        for x in range(width):
-            cx, cy = x + 0.5, y + 0.5
-            dx = max(abs(cx - width / 2) - (width / 2 - radius), 0.0)
-            dy = max(abs(cy - height / 2) - (height / 2 - radius), 0.0)
-            badge = edge_coverage(radius - math.hypot(dx, dy))
-            if badge <= 0:
-                continue
-            stroke = min(capsule_distance(cx, cy, tick[0], tick[1]),
-                         capsule_distance(cx, cy, tick[1], tick[2]))
-            mark = edge_coverage(height * 0.07 - stroke)
-            color = [round(p + (255 - p) * mark) for p in PASSED_COLOR]
-            offset = (y * width + x) * 4
-            pixels[offset:offset + 4] = bytes((*color, round(255 * badge)))
-    return width, height, pixels
+
+    def badge_and_tick(x, y):
+        dx = max(abs(x - width / 2) - (width / 2 - radius), 0.0)
+        dy = max(abs(y - height / 2) - (height / 2 - radius), 0.0)
+        badge = edge_coverage(radius - math.hypot(dx, dy))
+        if badge <= 0:
+            return badge, 0
+        stroke = min(capsule_distance(x, y, tick[0], tick[1]),
+                     capsule_distance(x, y, tick[1], tick[2]))
+        return badge, edge_coverage(height * 0.07 - stroke)
+
+    return draw_shaded(width, height, badge_and_tick, PASSED_COLOR, WHITE)
 
 
 IMAGES.update({
@@ -356,19 +394,15 @@ def answer_button(width, height, fill, mark_color, mark):
     """A rounded button with a tick (yes) or a cross (no) in a square in its middle."""
     side = height
     left = (width - side) / 2
-    pixels = bytearray(width * height * 4)
-    for y in range(height):
-        for x in range(width):
-            cx, cy = x + 0.5, y + 0.5
-            body = edge_coverage(rounded_rectangle_inside(cx, cy, width, height, height / 2))
-            if body <= 0:
-                continue
-            stroke = edge_coverage(side * (0.06 - mark_distance(mark, (cx - left) / side,
-                                                                 cy / side)))
-            color = [round(f + (m - f) * stroke) for f, m in zip(fill, mark_color)]
-            offset = (y * width + x) * 4
-            pixels[offset:offset + 4] = bytes((*color, round(255 * body)))
-    return width, height, pixels
+
+    def body_and_stroke(x, y):
+        body = edge_coverage(rounded_rectangle_inside(x, y, width, height, height / 2))
+        if body <= 0:
+            return body, 0
+        return body, edge_coverage(side * (0.06 - mark_distance(mark, (x - left) / side,
+                                                                 y / side)))
+
+    return draw_shaded(width, height, body_and_stroke, fill, mark_color)
 
 
 IMAGES.update({
@@ -417,15 +451,7 @@ def status_badge(size, color, strokes, dots=()):
             inside = max(inside, radius - math.hypot(u - cx, v - cy))
         return disc, edge_coverage(inside * size)
 
-    pixels = bytearray(size * size * 4)
-    for y in range(size):
-        for x in range(size):
-            disc, mark = coverage_and_mark(x + 0.5, y + 0.5)
-            if disc > 0:
-                shade = [round(c + (255 - c) * mark) for c in color]
-                offset = (y * size + x) * 4
-                pixels[offset:offset + 4] = bytes((*shade, round(255 * disc)))
-    return size, size, pixels
+    return draw_shaded(size, size, coverage_and_mark, color, WHITE)
 
 
 def result_ring(size, color):
@@ -450,19 +476,15 @@ def switcher(width, height, is_on):
     when off."""
     track = PASSED_COLOR if is_on else SWITCH_OFF_COLOR
     knob_x = width - height / 2 if is_on else height / 2
-    pixels = bytearray(width * height * 4)
-    for y in range(height):
-        for x in range(width):
-            cx, cy = x + 0.5, y + 0.5
-            body = edge_coverage(height / 2 - capsule_distance(
-                cx, cy, (height / 2, height / 2), (width - height / 2, height / 2)))
-            if body <= 0:
-                continue
-            knob = edge_coverage(height * 0.4 - math.hypot(cx - knob_x, cy - height / 2))
-            shade = [round(c + (255 - c) * knob) for c in track]
-            offset = (y * width + x) * 4
-            pixels[offset:offset + 4] = bytes((*shade, round(255 * body)))
-    return width, height, pixels
+
+    def body_and_knob(x, y):
+        body = edge_coverage(height / 2 - capsule_distance(
+            x, y, (height / 2, height / 2), (width - height / 2, height / 2)))
+        if body <= 0:
+            return body, 0
+        return body, edge_coverage(height * 0.4 - math.hypot(x - knob_x, y - height / 2))
+
+    return draw_shaded(width, height, body_and_knob, track, WHITE)
 
 
 def radio_button(size, is_on):
@@ -554,18 +576,11 @@ IMAGES.update({
 def shape_image(width, height, inside_at, fill, outline, outline_width):
     """A shape whose signed distance inside its edge inside_at(x, y) gives, in pixels: `fill`
     within, `outline` along the edge for outline_width pixels, anti-aliased both ways."""
-    pixels = bytearray(width * height * 4)
-    for y in range(height):
-        for x in range(width):
-            inside = inside_at(x + 0.5, y + 0.5)
-            alpha = edge_coverage(inside)
-            if alpha <= 0:
-                continue
-            share = edge_coverage(inside - outline_width)
-            color = [round(o + (f - o) * share) for f, o in zip(fill, outline)]
-            offset = (y * width + x) * 4
-            pixels[offset:offset + 4] = bytes((*color, round(255 * alpha)))
-    return width, height, pixels
+    def shape_and_fill(x, y):
+        inside = inside_at(x, y)
+        return edge_coverage(inside), edge_coverage(inside - outline_width)
+
+    return draw_shaded(width, height, shape_and_fill, outline, fill)
 
 
 def pointing_hand(fill, outline, mirrored=False):
@@ -721,20 +736,16 @@ def marked_button(width, height, fill, lines, mark_centre_x=None):
     left = (width / 2 if mark_centre_x is None else mark_centre_x) - side / 2
     top = (height - side) / 2
     segments = [(line[i], line[i + 1]) for line in lines for i in range(len(line) - 1)]
-    pixels = bytearray(width * height * 4)
-    for y in range(height):
-        for x in range(width):
-            cx, cy = x + 0.5, y + 0.5
-            body = edge_coverage(rounded_rectangle_inside(cx, cy, width, height, height / 2))
-            if body <= 0:
-                continue
-            u, v = (cx - left) / side, (cy - top) / side
-            mark = edge_coverage(side * (0.05 - min(capsule_distance(u, v, start, end)
-                                                    for start, end in segments)))
-            color = [round(f + (255 - f) * mark) for f in fill]
-            offset = (y * width + x) * 4
-            pixels[offset:offset + 4] = bytes((*color, round(255 * body)))
-    return width, height, pixels
+
+    def body_and_mark(x, y):
+        body = edge_coverage(rounded_rectangle_inside(x, y, width, height, height / 2))
+        if body <= 0:
+            return body, 0
+        u, v = (x - left) / side, (y - top) / side
+        return body, edge_coverage(side * (0.05 - min(capsule_distance(u, v, start, end)
+                                                      for start, end in segments)))
+
+    return draw_shaded(width, height, body_and_mark, fill, WHITE)
 
 
 SKIP_MARK = [((0.3, 0.3), (0.5, 0.5), (0.3, 0.7)), ((0.5, 0.3), (0.7, 0.5), (0.5, 0.7))]
@@ -822,18 +833,11 @@ def rounded_frame(width, height, radius, line, line_color, fill_color):
             return radius - math.hypot(dx, dy)
         return min(half_width - abs(x - half_width), half_height - abs(y - half_height))
 
-    pixels = bytearray(width * height * 4)
-    for y in range(height):
-        for x in range(width):
-            inside = inside_by(x + 0.5, y + 0.5)
-            shape = edge_coverage(inside)
-            if shape <= 0:
-                continue
-            border = 1.0 - edge_coverage(inside - line)
-            shade = [round(f + (b - f) * border) for f, b in zip(fill_color, line_color)]
-            offset = (y * width + x) * 4
-            pixels[offset:offset + 4] = bytes((*shade, round(255 * shape)))
-    return width, height, pixels
+    def shape_and_border(x, y):
+        inside = inside_by(x, y)
+        return edge_coverage(inside), 1.0 - edge_coverage(inside - line)
+
+    return draw_shaded(width, height, shape_and_border, fill_color, line_color)
 
 
 IMAGES.update({

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/BaseViewController.h"
 #include "core/DesignLayout.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/FileUtils.h"
@@ -17,8 +16,7 @@ constexpr const char* HAND_4_IMAGE = "images/imgs/HandAnimation/hand4.png";
 constexpr const char* TOUCH_RING_IMAGE = "images/imgs/HandAnimation/bound.png";
 constexpr const char* PRESS_RING_IMAGE = "images/imgs/HandAnimation/bound2.png";
 
-// On the screen, above its content; inside the node, hands above rings.
-constexpr int SCREEN_Z_ORDER = 2;
+// Hands above rings.
 constexpr int HAND_Z_ORDER = 1;
 constexpr int RING_Z_ORDER = 0;
 
@@ -95,17 +93,6 @@ std::string handImagePath(ENUM_HAND_TYPE type, const std::string& image) {
 
 }  // namespace
 
-HandAnimation* HandAnimation::getInstance() {
-    if (!_instance) {
-        _instance = engine::createNode<HandAnimation>();
-    }
-    return _instance;
-}
-
-void HandAnimation::addToParent(engine::Node* parent, int z) {
-    attachTo(parent, z);
-}
-
 void HandAnimation::showMoving(engine::Vec2 from, engine::Vec2 to, float duration,
                                const Callback& callback, bool repeat, ENUM_HAND_TYPE type,
                                const std::string& image, float rotationFrom, float rotationTo) {
@@ -171,11 +158,12 @@ void HandAnimation::hideMoving2(float delay, ENUM_HAND_TYPE type) {
 }
 
 void HandAnimation::hideMovingForHand(ENUM_HAND_INDEX index, float delay, ENUM_HAND_TYPE /*type*/) {
-    if (!_instance) {
+    HandAnimation* hands = existing();
+    if (!hands) {
         return;
     }
     const float wait = delay == 0 ? 0 : delay + HIDE_EXTRA_DELAY_SECONDS;
-    _instance->handOf(index)->runAction(
+    hands->handOf(index)->runAction(
         engine::Sequence::create(engine::DelayTime::create(wait),
                                  engine::FadeTo::create(HAND_FADE_OUT_SECONDS, TRANSPARENT)));
 }
@@ -220,13 +208,14 @@ void HandAnimation::showDoublePressingForHand(ENUM_HAND_INDEX index, engine::Vec
 }
 
 void HandAnimation::hide() {
-    if (!_instance) {
+    HandAnimation* hands = existing();
+    if (!hands) {
         return;
     }
-    _instance->setVisible(false);
+    hands->setVisible(false);
     for (engine::Sprite* sprite :
-         {_instance->firstHand, _instance->secondHand, _instance->firstTouchRing,
-          _instance->secondTouchRing, _instance->firstPressRing, _instance->secondPressRing}) {
+         {hands->firstHand, hands->secondHand, hands->firstTouchRing, hands->secondTouchRing,
+          hands->firstPressRing, hands->secondPressRing}) {
         sprite->setVisible(false);
         sprite->stopAllActions();
     }
@@ -260,53 +249,6 @@ bool HandAnimation::init() {
     }
     setVisible(false);
     return true;
-}
-
-HandAnimation::~HandAnimation() {
-    // A singleton that was never attached dies with the frame that made it.
-    if (_instance == this) {
-        _instance = nullptr;
-    }
-}
-
-void HandAnimation::onEnter() {
-    Node::onEnter();
-    isFirstEnter = false;
-}
-
-void HandAnimation::onExit() {
-    Node::onExit();
-    detachAndForget();
-}
-
-void HandAnimation::releaseAll() {
-    if (_instance) {
-        _instance->detachAndForget();
-    }
-}
-
-HandAnimation* HandAnimation::attachToCurrentScreen() {
-    return attachTo(BaseViewController::getCurrentScreen(), SCREEN_Z_ORDER);
-}
-
-HandAnimation* HandAnimation::attachTo(engine::Node* parent, int z) {
-    if (!parent) {
-        return nullptr;
-    }
-    if (_instance && _instance->attachedParent == parent && _instance->getParent() == parent) {
-        return _instance;
-    }
-    if (_instance) {
-        _instance->detachAndForget();
-    }
-    HandAnimation* made = engine::createNode<HandAnimation>();
-    if (!made) {
-        return nullptr;
-    }
-    _instance = made;
-    made->attachedParent = parent;
-    parent->addChild(made, z);
-    return made;
 }
 
 void HandAnimation::showRing(ENUM_HAND_INDEX index, RingHint hint, engine::Vec2 position,
@@ -351,28 +293,22 @@ void HandAnimation::showRing(ENUM_HAND_INDEX index, RingHint hint, engine::Vec2 
 
 void HandAnimation::callHandCallback(ENUM_HAND_INDEX index) {
     // The callback may store another one, or release the singleton.
-    if (_instance) {
-        callHolding(_instance, _instance->handCallbackOf(index));
+    if (HandAnimation* hands = existing()) {
+        callHolding(hands, hands->handCallbackOf(index));
     }
 }
 
 void HandAnimation::callRingCallback(ENUM_HAND_INDEX index) {
-    if (_instance) {
-        callHolding(_instance, _instance->ringCallbackOf(index));
+    if (HandAnimation* hands = existing()) {
+        callHolding(hands, hands->ringCallbackOf(index));
     }
 }
 
-void HandAnimation::detachAndForget() {
-    if (_instance == this) {
-        _instance = nullptr;
-    }
-    attachedParent = nullptr;
+void HandAnimation::forgetCallbacks() {
     firstHandCallback = nullptr;
     secondHandCallback = nullptr;
     firstRingCallback = nullptr;
     secondRingCallback = nullptr;
-    // Safe inside the parent's own exit step; the removal also stops every animation.
-    removeFromParent();
 }
 
 engine::Sprite* HandAnimation::handOf(ENUM_HAND_INDEX index) const {

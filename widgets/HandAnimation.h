@@ -3,29 +3,20 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Types.h"
 #include "widgets/ENUM_HAND_INDEX.h"
 #include "widgets/ENUM_HAND_TYPE.h"
+#include "widgets/ScreenOverlay.h"
 
 // The touch hints of the check screens: a hand that glides from one point to another, a ring
 // that expands where the screen is to be touched and a ring that pulses over a key to press,
-// in two independent sets. It is a singleton that sits on the current screen (the running
-// scene's child with tag 1) at z 2; every show call first attaches it there, making a new one
-// when the screen changed. When it leaves the scene graph it detaches itself and is
-// forgotten with its callbacks. Positions are points in the screen's coordinates, durations
+// in two independent sets. It is a singleton on the current screen, attached there by every
+// show call (see ScreenOverlay). Positions are points in the screen's coordinates, durations
 // seconds, rotations degrees. Main thread only.
-class HandAnimation : public engine::Node {
+class HandAnimation : public ScreenOverlay<HandAnimation> {
 public:
     using Callback = std::function<void()>;
-
-    // The singleton; a new hidden one, attached nowhere, when there is none. Nobody holds a
-    // new one until it is attached, so it lasts only to the end of the frame unless it is.
-    // Null when it cannot be made.
-    static HandAnimation* getInstance();
-    // Makes sure the singleton sits on `parent` at `z`; a singleton elsewhere is replaced.
-    static void addToParent(engine::Node* parent, int z);
 
     // The hand fades in at `from`, waits 0.05 s, moves to `to` in `duration` and then calls
     // back, 0.35 s plus `duration` after the call; a repeating hint starts over 3 s after
@@ -70,44 +61,28 @@ public:
     static void hide();
 
     bool init() override;
-    ~HandAnimation() override;
-    void onEnter() override;
-    void onExit() override;
 
-    // The common view steps; releaseAll detaches the singleton and forgets it.
-    void initData() {}
-    void initInterface() {}
-    void loadInterface() {}
-    void releaseAll();
-
-    bool isFirstEnter = true;
+protected:
+    void forgetCallbacks() override;
 
 private:
     enum class RingHint { TOUCHING, ONE_PRESSING, DOUBLE_PRESSING };
 
-    // The singleton on the current screen, made when needed; null without a screen.
-    static HandAnimation* attachToCurrentScreen();
-    static HandAnimation* attachTo(engine::Node* parent, int z);
     static void showRing(ENUM_HAND_INDEX index, RingHint hint, engine::Vec2 position,
                          const Callback& callback);
     // Calls what the current singleton's slot holds when the step runs.
     static void callHandCallback(ENUM_HAND_INDEX index);
     static void callRingCallback(ENUM_HAND_INDEX index);
 
-    void detachAndForget();
     engine::Sprite* handOf(ENUM_HAND_INDEX index) const;
     Callback& handCallbackOf(ENUM_HAND_INDEX index);
     Callback& ringCallbackOf(ENUM_HAND_INDEX index);
-
-    static inline HandAnimation* _instance = nullptr;
 
     float scale = 1;
     Callback firstHandCallback;
     Callback secondHandCallback;
     Callback firstRingCallback;
     Callback secondRingCallback;
-    // The node the singleton was added to; not owned, and cleared when it leaves.
-    engine::Node* attachedParent = nullptr;
     engine::Sprite* firstHand = nullptr;
     engine::Sprite* secondHand = nullptr;
     engine::Sprite* firstTouchRing = nullptr;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/BaseViewController.h"
-#include "core/DesignLayout.h"
 #include "native/SoundUtils.h"
 #include "native/WebLink.h"
 #include "platform/engine/Action.h"
@@ -20,11 +18,7 @@ constexpr const char* LOADING_IMAGE = "images/imgs/PolicyPopup/policypopupLoadin
 constexpr const char* TAP_OUT_IMAGE = "images/imgs/img_pixel_transparent.png";
 constexpr const char* MESSAGE_FONT_FILE = "fonts/MyriadPro-Regular.ttf";
 
-constexpr int SCREEN_Z_ORDER = 2;
-constexpr int TAP_OUT_Z_ORDER = 0;
-constexpr int BACKGROUND_Z_ORDER = 1;
-
-constexpr engine::Color4B DIM_COLOR{0, 0, 0, 127};
+constexpr uint8_t DIM_OPACITY = 127;
 constexpr engine::Color4B TITLE_COLOR{0, 0, 0, 255};
 constexpr engine::Color4B MESSAGE_COLOR{81, 78, 75, 255};
 
@@ -56,17 +50,6 @@ constexpr float REVEAL_DELAY_SECONDS = 0.2f;
 
 }  // namespace
 
-PolicyPopup* PolicyPopup::getInstance() {
-    if (!_instance) {
-        _instance = engine::createNode<PolicyPopup>();
-    }
-    return _instance;
-}
-
-void PolicyPopup::addToParent(engine::Node* parent, int z) {
-    attachTo(parent, z);
-}
-
 void PolicyPopup::show(const std::string& title, const std::string& message, bool leftAligned) {
     PolicyPopup* popup = attachToCurrentScreen();
     if (!popup) {
@@ -91,32 +74,18 @@ bool PolicyPopup::init() {
     if (!Node::init()) {
         return false;
     }
-    const DesignLayout screen = measureDesignLayout();
-    const engine::Vec2 middle(screen.visibleSize.width / 2, screen.visibleSize.height / 2);
-
-    dimLayer =
-        engine::LayerColor::create(DIM_COLOR, screen.visibleSize.width, screen.visibleSize.height);
-    tapOutButton = engine::ui::Button::create(TAP_OUT_IMAGE);
-    backgroundSprite = engine::Sprite::create(BACKGROUND_IMAGE);
+    // Its tap-out area only keeps taps outside the box from the screen beneath.
+    const DimmedBox parts =
+        addDimmedBox(this, TAP_OUT_IMAGE, BACKGROUND_IMAGE, DIM_OPACITY, std::nullopt);
+    backgroundSprite = parts.backgroundSprite;
     closeButton = ZyButton::create({CLOSE_SIZE, CLOSE_SIZE});
     engine::Sprite* cancelSprite = engine::Sprite::create(CANCEL_IMAGE);
     webView = engine::ui::WebView::create();
     engine::Sprite* loadingSprite = engine::Sprite::create(LOADING_IMAGE);
     loadingRing = engine::ProgressTimer::create(loadingSprite);
-    if (!dimLayer || !tapOutButton || !backgroundSprite || !closeButton || !cancelSprite ||
-        !webView || !loadingRing) {
+    if (!backgroundSprite || !closeButton || !cancelSprite || !webView || !loadingRing) {
         return false;
     }
-    dimLayer->setPosition(0, screen.bannerHeight);
-    addChild(dimLayer);
-
-    // It only keeps taps outside the box from the screen beneath.
-    stretchOver(tapOutButton, engine::Rect(engine::Vec2(), screen.visibleSize));
-    dimLayer->addChild(tapOutButton, TAP_OUT_Z_ORDER);
-
-    backgroundSprite->setScale(screen.scale);
-    backgroundSprite->setPosition(middle);
-    dimLayer->addChild(backgroundSprite, BACKGROUND_Z_ORDER);
     const engine::Size box = backgroundSprite->getContentSize();
 
     closeButton->setPosition(CLOSE_LEFT, box.height - CLOSE_TOP_OFFSET);
@@ -140,31 +109,6 @@ bool PolicyPopup::init() {
 
     setVisible(false);
     return true;
-}
-
-PolicyPopup::~PolicyPopup() {
-    // A singleton that was never attached dies with the frame that made it.
-    if (_instance == this) {
-        _instance = nullptr;
-    }
-}
-
-void PolicyPopup::onEnter() {
-    Node::onEnter();
-    isFirstEnter = false;
-}
-
-void PolicyPopup::onExit() {
-    Node::onExit();
-    detachAndForget();
-}
-
-void PolicyPopup::releaseAll() {
-    callbackDismiss = nullptr;
-    // Last: detaching may free this popup.
-    if (_instance) {
-        _instance->detachAndForget();
-    }
 }
 
 void PolicyPopup::setTitle(const std::string& title) {
@@ -269,32 +213,8 @@ void PolicyPopup::tapCancel() {
     callHolding(this, callbackDismiss);
 }
 
-PolicyPopup* PolicyPopup::attachToCurrentScreen() {
-    return attachTo(BaseViewController::getCurrentScreen(), SCREEN_Z_ORDER);
-}
-
-PolicyPopup* PolicyPopup::attachTo(engine::Node* parent, int z) {
-    if (!parent) {
-        return nullptr;
-    }
-    if (_instance && _instance->attachedParent == parent && _instance->getParent() == parent) {
-        return _instance;
-    }
-    if (_instance) {
-        _instance->detachAndForget();
-    }
-    PolicyPopup* made = engine::createNode<PolicyPopup>();
-    if (!made) {
-        return nullptr;
-    }
-    _instance = made;
-    made->attachedParent = parent;
-    parent->addChild(made, z);
-    return made;
-}
-
 void PolicyPopup::onPageFinished(engine::ui::WebView* sender) {
-    PolicyPopup* popup = _instance;
+    PolicyPopup* popup = existing();
     // A late page of a box that was closed, forgotten or given a message changes nothing.
     if (!popup || popup->webView != sender || !popup->isShowing || !popup->isPageAwaited) {
         return;
@@ -313,12 +233,6 @@ void PolicyPopup::revealPage(float /*dt*/) {
     }
 }
 
-void PolicyPopup::detachAndForget() {
-    if (_instance == this) {
-        _instance = nullptr;
-    }
-    attachedParent = nullptr;
+void PolicyPopup::forgetCallbacks() {
     callbackDismiss = nullptr;
-    // Safe inside the parent's own exit step; the removal also stops every timer and action.
-    removeFromParent();
 }

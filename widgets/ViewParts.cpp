@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/DesignLayout.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/TextureCache.h"
@@ -72,19 +73,6 @@ void callHolding(engine::Ref* owner, const std::function<void()>& callback) {
     }
 }
 
-void placeAnswerButtons(AnswerButtons shown, engine::ui::Button* first, float firstX,
-                        engine::ui::Button* second, float secondX, float boxWidth) {
-    first->setVisible(shown != AnswerButtons::NONE);
-    second->setVisible(shown == AnswerButtons::BOTH);
-    const float y = first->getPositionY();
-    if (shown == AnswerButtons::BOTH) {
-        first->setPosition(firstX, y);
-        second->setPosition(secondX, y);
-    } else if (shown == AnswerButtons::FIRST) {
-        first->setPosition(boxWidth / 2, y);
-    }
-}
-
 ZyButton* createBarButton(const char* image, float centreX, float side, float scale,
                           std::function<void()> onTap, engine::Sprite** picture) {
     ZyButton* button = ZyButton::create(engine::Size(side, side));
@@ -101,4 +89,32 @@ ZyButton* createBarButton(const char* image, float centreX, float side, float sc
         *picture = icon;
     }
     return button;
+}
+
+DimmedBox addDimmedBox(engine::Node* owner, const char* tapOutImage, const char* boxImage,
+                       uint8_t dimOpacity, std::optional<float> boxCentreFromTop) {
+    constexpr int DIM_LAYER_Z_ORDER = 0;
+    constexpr int TAP_OUT_Z_ORDER = 0;
+    constexpr int BACKGROUND_Z_ORDER = 1;
+    const DesignLayout screen = measureDesignLayout();
+    engine::LayerColor* dimLayer = engine::LayerColor::create(
+        {0, 0, 0, dimOpacity}, screen.visibleSize.width, screen.visibleSize.height);
+    engine::ui::Button* tapOutButton = engine::ui::Button::create(tapOutImage);
+    engine::Sprite* backgroundSprite = engine::Sprite::create(boxImage);
+    if (!dimLayer || !tapOutButton || !backgroundSprite) {
+        return {};
+    }
+    dimLayer->setPosition(0, screen.bannerHeight);
+    owner->addChild(dimLayer, DIM_LAYER_Z_ORDER);
+
+    stretchOver(tapOutButton, engine::Rect(engine::Vec2(), screen.visibleSize));
+    dimLayer->addChild(tapOutButton, TAP_OUT_Z_ORDER);
+
+    backgroundSprite->setScale(screen.scale);
+    backgroundSprite->setPosition(
+        screen.visibleSize.width / 2,
+        boxCentreFromTop ? screen.visibleSize.height - *boxCentreFromTop * screen.designScale.height
+                         : screen.visibleSize.height / 2);
+    dimLayer->addChild(backgroundSprite, BACKGROUND_Z_ORDER);
+    return {dimLayer, tapOutButton, backgroundSprite};
 }

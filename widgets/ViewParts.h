@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/engine/Label.h"
+#include "platform/engine/Layer.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/RefPtr.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Types.h"
 #include "platform/engine/ui/Button.h"
@@ -46,28 +47,18 @@ void wireTap(engine::ui::Widget* widget, std::function<void()> onTap);
 // so that it may also release the node that holds the slot. An empty callback calls nothing.
 void callHolding(engine::Ref* owner, const std::function<void()>& callback);
 
-// The answer buttons that a message box shows: none, the first alone, or both.
-enum class AnswerButtons { NONE, FIRST, BOTH };
-// Shows the box's answer buttons, both at their own x or the first alone centred across the
-// box's width, and hides the rest. The buttons shown sit at the first one's height.
-void placeAnswerButtons(AnswerButtons shown, engine::ui::Button* first, float firstX,
-                        engine::ui::Button* second, float secondX, float boxWidth);
+// The parts a modal box stands on, as `addDimmedBox` adds them.
+struct DimmedBox {
+    engine::LayerColor* dimLayer = nullptr;
+    engine::ui::Button* tapOutButton = nullptr;
+    engine::Sprite* backgroundSprite = nullptr;
+};
 
-// Makes sure the singleton box that `instance` holds sits on `parent` at `z`: a box already
-// there stays with its state; otherwise the old one is taken off and a new one is added. Nothing
-// happens for a null parent.
-template <typename Box>
-void placeSingleton(engine::RefPtr<Box>& instance, engine::Node* parent, int z) {
-    if (!parent || (instance && instance->getParent() == parent)) {
-        return;
-    }
-    if (instance) {
-        // Forgotten before it is taken off, so its leaving finds it no longer the singleton.
-        const engine::RefPtr<Box> old = std::move(instance);
-        old->removeFromParent();
-    }
-    instance = engine::createNode<Box>();
-    if (instance) {
-        parent->addChild(instance.get(), z);
-    }
-}
+// Adds to `owner` a black layer of `dimOpacity` over the visible area above the banner strip,
+// a tap-out area of the transparent `tapOutImage` over all of it, which keeps the touches there
+// from the screen beneath and takes those on the box too, and the box image at the layout scale
+// above both: centred across, and `boxCentreFromTop` design units below the area's top or in
+// its middle when that is not given. The box's children sit in its image units. All null, with
+// nothing added, when a part cannot be made.
+DimmedBox addDimmedBox(engine::Node* owner, const char* tapOutImage, const char* boxImage,
+                       uint8_t dimOpacity, std::optional<float> boxCentreFromTop);

@@ -1,45 +1,13 @@
 #pragma once
 
-#include "platform/engine/Action.h"
-#include "platform/engine/Node.h"
-#include "platform/engine/RefPtr.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/ui/Button.h"
+#include "widgets/FullScreenSpinner.h"
 
-// The full-screen busy spinner: a dimmed box with a turning wheel in the middle of the
-// visible area above the banner strip, and a blocker over the whole visible area that can
-// swallow every touch. It stays at the origin of the screen layer it is added to and is
-// hidden until started.
-class ZyActivityIndicator : public engine::Node {
+// The full-screen busy spinner (see FullScreenSpinner), its wheel drawn small in the box.
+class ZyActivityIndicator : public FullScreenSpinner {
 public:
     // A new autoreleased, hidden indicator laid out at the screen's layout scale, or null
     // when set-up fails.
     static ZyActivityIndicator* create(float scale);
 
     virtual bool init(float scaleValue);
-    void onEnter() override;
-    void onExit() override;
-
-    // The common view steps, with nothing to do here.
-    void initData() {}
-    void initInterface() {}
-    void loadInterface() {}
-    void releaseAll() {}
-
-    // Shows the spinner and runs the wheel from its first frame; touches are swallowed while
-    // it shows exactly when `blockTouches` is set. Nothing while already running, whatever
-    // `blockTouches` says.
-    void startAnimating(bool blockTouches);
-    // Hides the spinner and stops the wheel; nothing while not running.
-    void stopAnimating();
-
-    bool isFirstEnter = true;
-
-private:
-    bool isAnimating = false;
-    float scale = 1;
-    engine::RefPtr<engine::Action> spinnerAnimation;
-    engine::ui::Button* touchBlocker = nullptr;
-    engine::Sprite* backgroundSprite = nullptr;
-    engine::Sprite* spinnerSprite = nullptr;
 };

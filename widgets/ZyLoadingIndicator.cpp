@@ -1,8 +1,5 @@
 #include "widgets/ZyLoadingIndicator.h"
 
-#include "core/DesignLayout.h"
-#include "widgets/SpinnerAnimation.h"
-#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
@@ -10,10 +7,9 @@ namespace {
 constexpr const char* BLOCKER_IMAGE = "images/imgs/ZyLoadingIndicator/transparentPixel.png";
 constexpr const char* BACKGROUND_IMAGE = "images/imgs/ZyLoadingIndicator/zyloadingindicatorBg.png";
 constexpr const char* FRAME_PREFIX = "images/imgs/ZyLoadingIndicator/zyloadingindicator";
-constexpr const char* FIRST_FRAME = "images/imgs/ZyLoadingIndicator/zyloadingindicator01.png";
-// All children share one z order, so they draw in the order they are added.
-constexpr int CHILD_Z_ORDER = 0;
-constexpr uint8_t BACKGROUND_OPACITY = 153;
+// The wheel fills the box.
+constexpr float SPINNER_SCALE = 1;
+constexpr int TITLE_Z_ORDER = 0;
 // In design units of the layout scale.
 constexpr float TITLE_FONT_SIZE = 35;
 constexpr float TITLE_WIDTH = 105;
@@ -28,68 +24,23 @@ ZyLoadingIndicator* ZyLoadingIndicator::create(float scale) {
 }
 
 bool ZyLoadingIndicator::init(float scaleValue) {
-    if (!Node::init()) {
+    if (!initSpinner(scaleValue, {BLOCKER_IMAGE, BACKGROUND_IMAGE, FRAME_PREFIX}, SPINNER_SCALE)) {
         return false;
     }
-    scale = scaleValue;
-    spinnerAnimation = makeSpinnerAnimation(FRAME_PREFIX);
-    touchBlocker = engine::ui::Button::create(BLOCKER_IMAGE);
-    backgroundSprite = engine::Sprite::create(BACKGROUND_IMAGE);
-    spinnerSprite = engine::Sprite::create(FIRST_FRAME);
     titleLabel = ZyLabel::create("", ZyLabel::FONT_TYPE_BOLD, TITLE_FONT_SIZE * scale,
                                  {TITLE_WIDTH * scale, 0}, engine::TextHAlignment::CENTER,
                                  engine::TextVAlignment::CENTER);
-    if (!spinnerAnimation || !touchBlocker || !backgroundSprite || !spinnerSprite || !titleLabel) {
+    if (!titleLabel) {
         return false;
     }
-    const DesignLayout screen = measureDesignLayout();
-    // The area above the banner strip, whose centre the parts share.
-    const engine::Rect area(engine::Vec2(0, screen.bannerHeight), screen.visibleSize);
-    const engine::Vec2 centre(area.getMidX(), area.getMidY());
-
-    stretchOver(touchBlocker, area);
-    addChild(touchBlocker, CHILD_Z_ORDER);
-
-    backgroundSprite->setScale(scale);
-    backgroundSprite->setOpacity(BACKGROUND_OPACITY);
-    backgroundSprite->setPosition(centre);
-    addChild(backgroundSprite, CHILD_Z_ORDER);
-
-    spinnerSprite->setScale(scale);
-    spinnerSprite->setPosition(centre);
-    addChild(spinnerSprite, CHILD_Z_ORDER);
-
     titleLabel->setTextColor(TITLE_COLOR);
     titleLabel->enableWrap(false);
     titleLabel->setOverflow(engine::LabelOverflow::SHRINK);
     // Centred on the wheel, banner strip included, so that a banner does not push it out.
     titleLabel->setPosition(centre.x, centre.y - TITLE_DROP * scale);
-    addChild(titleLabel, CHILD_Z_ORDER);
-
-    setVisible(false);
+    // Drawn last, over the wheel.
+    addChild(titleLabel, TITLE_Z_ORDER);
     return true;
-}
-
-void ZyLoadingIndicator::onEnter() {
-    Node::onEnter();
-    isFirstEnter = false;
-}
-
-void ZyLoadingIndicator::onExit() {
-    Node::onExit();
-    unscheduleAllCallbacks();
-}
-
-void ZyLoadingIndicator::startAnimating(bool blockTouches) {
-    if (isAnimating) {
-        return;
-    }
-    isAnimating = true;
-    touchBlocker->setVisible(blockTouches);
-    setVisible(true);
-    spinnerSprite->stopAllActions();
-    spinnerSprite->runAction(spinnerAnimation.get());
-    titleLabel->setString("");
 }
 
 void ZyLoadingIndicator::updateTitle(const std::string& title) {
@@ -98,11 +49,6 @@ void ZyLoadingIndicator::updateTitle(const std::string& title) {
     }
 }
 
-void ZyLoadingIndicator::stopAnimating() {
-    if (!isAnimating) {
-        return;
-    }
-    isAnimating = false;
-    setVisible(false);
-    spinnerSprite->stopAllActions();
+void ZyLoadingIndicator::didStartAnimating() {
+    titleLabel->setString("");
 }

@@ -20,7 +20,7 @@ AppTestEnvironment::AppTestEnvironment(std::optional<engine::Size> visibleSize)
     previousWritablePath = files->getWritablePath();
     std::error_code error;
     std::filesystem::create_directories(getWritableFolder(), error);
-    files->setAssetsPath(SELFTEST_ASSETS_DIR);
+    files->setAssetsPath(shippedAssetsFolder().string());
     files->setWritablePath(getWritableFolder().string());
     engine::UserDefault::getInstance()->reload();
     engine::Application::setCurrentLanguageCode("en");
@@ -48,6 +48,14 @@ void AppTestEnvironment::reset() const {
     LanguageManager::resetForTesting();
     audio::AudioEngine::reset();
     ads::AdPlugin::reset();
+}
+
+std::filesystem::path shippedAssetsFolder() {
+    return SELFTEST_ASSETS_DIR;
+}
+
+bool isAsset(std::string_view path) {
+    return std::filesystem::is_regular_file(shippedAssetsFolder() / path);
 }
 
 int countCalls(const java::RecordingJavaSide& side, std::string_view method) {

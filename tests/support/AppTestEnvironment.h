@@ -45,6 +45,11 @@ private:
     java::RecordingJavaSide javaSide;
 };
 
+// The repository's assets folder, which the environment gives the app.
+std::filesystem::path shippedAssetsFolder();
+// Whether the app ships a file at that asset path.
+bool isAsset(std::string_view path);
+
 // How many calls of that method the side has recorded.
 int countCalls(const java::RecordingJavaSide& side, std::string_view method);
 

@@ -21,6 +21,16 @@ double now() {
     return engine::Director::getInstance()->getTotalTime();
 }
 
+void stepUntil(double time) {
+    while (now() + FRAME / 2 < time) {
+        step(FRAME);
+    }
+}
+
+void stepFor(double seconds) {
+    stepUntil(now() + seconds);
+}
+
 void touch(engine::Vec2 down, engine::Vec2 up) {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->injectTouch(engine::TouchPhase::BEGAN, TOUCH_ID, down);
@@ -38,8 +48,13 @@ engine::Vec2 worldCentre(const engine::Node* node) {
     return node->convertToWorldSpaceAR(engine::Vec2());
 }
 
+engine::Vec2 contentCentre(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
 void tapNode(const engine::Node* node) {
-    tap(worldCentre(node));
+    tap(contentCentre(node));
 }
 
 engine::Sprite* findSprite(engine::Node* root, std::string_view image) {
@@ -53,6 +68,13 @@ engine::Label* findLabel(engine::Node* root, std::string_view text) {
     return static_cast<engine::Label*>(root->findNode([text](engine::Node* node) {
         auto* label = dynamic_cast<engine::Label*>(node);
         return label && label->getString() == text;
+    }));
+}
+
+engine::Label* findShownLabel(engine::Node* root, std::string_view text) {
+    return static_cast<engine::Label*>(root->findNode([text](engine::Node* node) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        return label && label->getString() == text && label->isVisibleOnStage();
     }));
 }
 

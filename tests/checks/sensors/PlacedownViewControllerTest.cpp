@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/DeviceCheckObject.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -98,14 +98,10 @@ TEST_F(ProximityViewControllerTest, SkipButtonOfEitherLayoutSkips) {
         javaSide.clearCalls();
         CheckViewController* shown = start(SCREENS[0], 20);
         ASSERT_NE(shown, nullptr);
-        // The skip button's label is "Skip"; the guided one has none, so it is found by image.
-        engine::Node* skip =
-            isGuidedMode ? static_cast<engine::Node*>(
-                               findSprite(shown, "images/btns/btn_fail_round2.png")->getParent())
-                         : findShownLabel(shown, "Skip")->getParent();
+        engine::Node* skip = skipButton(shown, isGuidedMode);
         ASSERT_NE(skip, nullptr);
 
-        tap(skip);
+        tapNode(skip);
 
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
@@ -132,7 +128,7 @@ TEST_F(ProximityViewControllerTest, GuidedLayoutShowsThePhoneAndAHandMovingToIts
         }
         // The hand ends its glide at (425, 527) of the frame, which fills this display.
         stepFor(1);
-        const engine::Vec2 end = hand->getParent()->convertToWorldSpace(hand->getPosition());
+        const engine::Vec2 end = worldCentre(hand);
         EXPECT_NEAR(end.x, 425, 0.5f);
         EXPECT_NEAR(end.y, 527, 0.5f);
     }
@@ -141,16 +137,12 @@ TEST_F(ProximityViewControllerTest, GuidedLayoutShowsThePhoneAndAHandMovingToIts
 TEST_F(ProximityViewControllerTest, RegisteredScreensAreWhatTheFlowOpens) {
     ProximityViewController::registerScreen();
     PlacedownViewController::registerScreen();
-    DataManager* dataManager = DataManager::getInstance();
     for (const Screen& screen : SCREENS) {
         SCOPED_TRACE(screen.name);
-        engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(screen.type));
-        shown->release();
-        engine::RefPtr<engine::Scene> scene(dataManager->getDeviceCheckScene(shown.get()));
+        const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(screen.type);
         ASSERT_NE(scene.get(), nullptr);
-        engine::Node* child = scene->getChildByTag(BaseViewController::SCREEN_TAG);
-        const bool isProximity = dynamic_cast<ProximityViewController*>(child) != nullptr;
-        const bool isPlacedown = dynamic_cast<PlacedownViewController*>(child) != nullptr;
+        const bool isProximity = screenOf<ProximityViewController>(scene.get()) != nullptr;
+        const bool isPlacedown = screenOf<PlacedownViewController>(scene.get()) != nullptr;
         EXPECT_EQ(isProximity, screen.type == DEVICE_CHECK_PROXIMITY);
         EXPECT_EQ(isPlacedown, screen.type == DEVICE_CHECK_PLACEDOWN);
     }

@@ -10,11 +10,13 @@
 #include "core/LanguageManager.h"
 #include "core/LanguageObject.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/UserDefault.h"
 #include "platform/engine/ui/TableView.h"
 #include "platform/engine/ui/TableViewCell.h"
-#include "tests/main/screens/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ class LanguageViewControllerTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        const std::filesystem::path shipped(SELFTEST_ASSETS_DIR);
+        const std::filesystem::path shipped = test::shippedAssetsFolder();
         assets = folder / "assets";
         std::filesystem::create_directories(assets / "languages");
         for (const char* shared : {"images", "fonts", "files"}) {
@@ -125,7 +127,7 @@ protected:
     void tapLabel(const std::string& key) {
         engine::Label* label = findLabel(screen, LanguageManager::getTranslation(key));
         ASSERT_NE(label, nullptr);
-        tap(worldCentre(label));
+        tap(contentCentre(label));
         step(0);
     }
 
@@ -245,8 +247,7 @@ TEST_F(LanguageViewControllerTest, EndsInTheCallbackWhichReplacesTheScreen) {
 }
 
 TEST_F(LanguageViewControllerTest, NamesOnlyShippedImages) {
-    EXPECT_TRUE(
-        std::filesystem::exists(std::filesystem::path(SELFTEST_ASSETS_DIR) / CHECK_MARK_IMAGE));
+    EXPECT_TRUE(isAsset(CHECK_MARK_IMAGE));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "core/SettingManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
-#include "tests/main/screens/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST_F(SplashViewControllerTest, TurnsTheLogoOnceBeforeTheName) {
 }
 
 TEST_F(SplashViewControllerTest, NamesOnlyShippedImages) {
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SELFTEST_ASSETS_DIR) / LOGO_IMAGE));
+    EXPECT_TRUE(isAsset(LOGO_IMAGE));
 }
 
 }  // namespace

@@ -7,30 +7,23 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
+#include "tests/platform/engine/RunningSceneTest.h"
 
 namespace engine {
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-class ActionTest : public ::testing::Test {
+class ActionTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene.get());
-        director->step(FRAME);
+        RunningSceneTest::SetUp();
         node = Node::create();
         scene->addChild(node.get());
     }
     void TearDown() override {
         node.reset();
-        scene.reset();
-        director->reset();
+        RunningSceneTest::TearDown();
     }
 
-    Director* director = Director::getInstance();
-    RefPtr<Scene> scene;
     RefPtr<Node> node;
 };
 
@@ -54,7 +47,8 @@ TEST_F(ActionTest, DelayedCallbackComesAfterItsDelay) {
 }
 
 TEST_F(ActionTest, SequencePassesLeftOverTimeToItsNextStep) {
-    node->runAction(Sequence::create(MoveTo::create(0.5f, {100, 0}), MoveTo::create(0.5f, {100, 100})));
+    node->runAction(
+        Sequence::create(MoveTo::create(0.5f, {100, 0}), MoveTo::create(0.5f, {100, 100})));
     director->step(0.75f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 100);
     EXPECT_FLOAT_EQ(node->getPositionY(), 50);
@@ -74,13 +68,14 @@ TEST_F(ActionTest, CallbackMayRemoveItsOwnNode) {
 
 TEST_F(ActionTest, CallbackMayStopItsNodesActionsAndStartNewOnes) {
     std::vector<std::string> log;
-    node->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { log.push_back("old"); }))));
+    node->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(0.1f), CallFunc::create([&] { log.push_back("old"); }))));
     node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
-        node->stopAllActions();
-        node->runAction(Sequence::create(DelayTime::create(0.1f),
-                                         CallFunc::create([&] { log.push_back("new"); })));
-    })));
+                                         node->stopAllActions();
+                                         node->runAction(Sequence::create(
+                                             DelayTime::create(0.1f),
+                                             CallFunc::create([&] { log.push_back("new"); })));
+                                     })));
     director->runFor(0.5f);
     EXPECT_EQ(log, std::vector<std::string>{"new"});
 }
@@ -95,9 +90,9 @@ TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
 
 TEST_F(ActionTest, SpawnRunsSideBySideAndEndsWithTheLongest) {
     int finished = 0;
-    node->runAction(Sequence::create(
-        Spawn::create(MoveTo::create(0.2f, {10, 0}), FadeTo::create(0.4f, 0)),
-        CallFunc::create([&] { ++finished; })));
+    node->runAction(
+        Sequence::create(Spawn::create(MoveTo::create(0.2f, {10, 0}), FadeTo::create(0.4f, 0)),
+                         CallFunc::create([&] { ++finished; })));
     director->runFor(0.25f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10);
     EXPECT_EQ(finished, 0);

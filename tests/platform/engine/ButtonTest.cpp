@@ -11,11 +11,11 @@
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/ScrollView.h"
+#include "tests/platform/engine/RunningSceneTest.h"
 
 namespace engine::ui {
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
 using Type = Widget::TouchEventType;
 
 struct TouchStep {
@@ -25,13 +25,10 @@ struct TouchStep {
 
 // A 100 x 50 button from a 2 x 2 image, centred at (200, 300): it covers x 150 to 250 and
 // y 275 to 325. The scene beneath it counts the touches that reach it.
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene.get());
-        director->step(FRAME);
+        RunningSceneTest::SetUp();
         auto* listener = EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](Touch*, Event*) {
             ++touchesBeneath;
@@ -39,10 +36,6 @@ protected:
         };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                scene.get());
-    }
-    void TearDown() override {
-        scene.reset();
-        director->reset();
     }
 
     Button* addButton(Node* parent) {
@@ -64,9 +57,7 @@ protected:
     }
     void tap(Vec2 point) { touch({{TouchPhase::BEGAN, point}, {TouchPhase::ENDED, point}}); }
 
-    Director* director = Director::getInstance();
     TestImage image{2, 2};
-    RefPtr<Scene> scene;
     std::vector<Type> events;
     int touchesBeneath = 0;
 };

@@ -6,11 +6,10 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
+#include "tests/platform/engine/RunningSceneTest.h"
 
 namespace engine {
 namespace {
-
-constexpr float FRAME = 1.0f / 60;
 
 class CountingNode : public Node {
 public:
@@ -27,24 +26,18 @@ public:
     int unscheduleAfter = 0;
 };
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene.get());
-        director->step(FRAME);
+        RunningSceneTest::SetUp();
         node = CountingNode::create();
         scene->addChild(node.get());
     }
     void TearDown() override {
         node.reset();
-        scene.reset();
-        director->reset();
+        RunningSceneTest::TearDown();
     }
 
-    Director* director = Director::getInstance();
-    RefPtr<Scene> scene;
     RefPtr<CountingNode> node;
 };
 

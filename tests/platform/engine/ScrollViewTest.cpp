@@ -11,11 +11,10 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Scene.h"
+#include "tests/platform/engine/RunningSceneTest.h"
 
 namespace engine::ui {
 namespace {
-
-constexpr float FRAME = 1.0f / 60;
 
 class RecordingScrollDelegate : public ScrollViewDelegate {
 public:
@@ -56,22 +55,15 @@ public:
 };
 
 // A view of 300 x 200 at (50, 100) onto 600 points of content.
-class ScrollViewTest : public ::testing::Test {
+class ScrollViewTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene.get());
-        director->step(FRAME);
+        RunningSceneTest::SetUp();
         scrollView = ScrollView::create({300, 200});
         scrollView->setPosition(50, 100);
         scrollView->setContentSize({300, 600});
         scrollView->setDelegate(&delegate);
         scene->addChild(scrollView);
-    }
-    void TearDown() override {
-        scene.reset();
-        director->reset();
     }
 
     void drag(Vec2 from, Vec2 to) {
@@ -81,8 +73,6 @@ protected:
         dispatcher->injectTouch(TouchPhase::ENDED, 1, to);
     }
 
-    Director* director = Director::getInstance();
-    RefPtr<Scene> scene;
     ScrollView* scrollView = nullptr;
     RecordingScrollDelegate delegate;
 };

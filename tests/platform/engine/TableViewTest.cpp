@@ -13,11 +13,10 @@
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Button.h"
+#include "tests/platform/engine/RunningSceneTest.h"
 
 namespace engine::ui {
 namespace {
-
-constexpr float FRAME = 1.0f / 60;
 
 std::string describe(const char* what, ssize_t index) {
     return std::string(what) + " " + std::to_string(index);
@@ -74,13 +73,10 @@ public:
 
 // The table's view is 300 x 200 at (20, 100) in a holder at (10, 30) scaled by 2, so the
 // view covers x 50 to 650 and y 230 to 630 in the world. Not bounceable.
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene.get());
-        director->step(FRAME);
+        RunningSceneTest::SetUp();
         holder = Node::create();
         holder->setPosition(10, 30);
         holder->setScale(2);
@@ -90,10 +86,6 @@ protected:
         table->setBounceable(false);
         table->setDelegate(&fake);
         holder->addChild(table);
-    }
-    void TearDown() override {
-        scene.reset();
-        director->reset();
     }
 
     // A point of the table's view, in the world.
@@ -113,8 +105,6 @@ protected:
         return indexes;
     }
 
-    Director* director = Director::getInstance();
-    RefPtr<Scene> scene;
     Node* holder = nullptr;
     FakeTable fake;
     TableView* table = nullptr;

@@ -8,25 +8,13 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/Scene.h"
+#include "tests/platform/engine/RunningSceneTest.h"
 
 namespace engine {
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-class TouchTest : public ::testing::Test {
+class TouchTest : public RunningSceneTest {
 protected:
-    void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene.get());
-        director->step(FRAME);
-    }
-    void TearDown() override {
-        scene.reset();
-        director->reset();
-    }
-
     // A node whose one-by-one listener claims every touch and writes its phases.
     Node* addListeningNode(Node* parent, const std::string& nodeName, int z, bool swallow) {
         Node* node = Node::create();
@@ -50,8 +38,6 @@ protected:
         director->getEventDispatcher()->injectTouch(TouchPhase::ENDED, 1, point);
     }
 
-    Director* director = Director::getInstance();
-    RefPtr<Scene> scene;
     std::vector<std::string> log;
 };
 
@@ -67,8 +53,8 @@ TEST_F(TouchTest, WithoutSwallowEveryListenerGetsTheTouchInDrawOrder) {
     addListeningNode(parent, "behind parent", -1, false);
     addListeningNode(parent, "child", 1, false);
     director->getEventDispatcher()->injectTouch(TouchPhase::BEGAN, 1, {1, 1});
-    EXPECT_EQ(log, (std::vector<std::string>{"child began", "parent began",
-                                             "behind parent began"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child began", "parent began", "behind parent began"}));
 }
 
 TEST_F(TouchTest, HiddenAncestorsAndNodesOffStageReceiveNothing) {

@@ -13,28 +13,18 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextField.h"
 #include "platform/engine/ui/WebView.h"
+#include "tests/platform/engine/RunningSceneTest.h"
 
 namespace engine::ui {
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-class WidgetsTest : public ::testing::Test {
+// The widgets on the fixed text metric, which a null layouter gives.
+class WidgetsTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        director->reset();
         Label::setTextLayouter(nullptr);
-        scene = Scene::create();
-        director->runWithScene(scene.get());
-        director->step(FRAME);
+        RunningSceneTest::SetUp();
     }
-    void TearDown() override {
-        scene.reset();
-        director->reset();
-    }
-
-    Director* director = Director::getInstance();
-    RefPtr<Scene> scene;
 };
 
 // The fixed metric: at size 20 a Latin character is 10 wide and a line 24 high.

@@ -16,7 +16,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/TableView.h"
 #include "platform/engine/ui/TableViewCell.h"
-#include "tests/main/screens/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ TEST_F(DeviceInfoViewControllerTest, BackPopsTheScreen) {
     ASSERT_NE(pushScreen(), nullptr);
     engine::Sprite* back = findSprite(screen, BACK_IMAGE);
     ASSERT_NE(back, nullptr);
-    tap(worldCentre(back));
+    tap(contentCentre(back));
     step(0);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), baseScene);
 }
@@ -297,7 +297,7 @@ TEST_F(DeviceInfoViewControllerTest, ShareHandsASavedPictureToTheShareSheet) {
     engine::Sprite* back = findSprite(screen, BACK_IMAGE);
     ASSERT_NE(share, nullptr);
     ASSERT_NE(back, nullptr);
-    tap(worldCentre(share));
+    tap(contentCentre(share));
     EXPECT_FALSE(share->isVisibleOnStage());
     EXPECT_FALSE(back->isVisibleOnStage());
     EXPECT_EQ(countJavaCalls("shareImage"), 0);

@@ -10,8 +10,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
 #include "results/QRDrawNode.h"
-#include "tests/main/screens/ScreenFixture.h"
 #include "tests/results/SymbolDecoder.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(QRCodeViewControllerTest, ShowsTheCodeOfTheLinkAndTheLinkUnderIt) {
     EXPECT_EQ(decodeImage(image), LINK);
     engine::Label* link = findLabel(screen, LINK);
     ASSERT_NE(link, nullptr);
-    EXPECT_LT(worldCentre(link).y, node->convertToWorldSpace(engine::Vec2()).y);
+    EXPECT_LT(contentCentre(link).y, node->convertToWorldSpace(engine::Vec2()).y);
 }
 
 TEST_F(QRCodeViewControllerTest, OpensOnlyWebLinksWhenTheTextIsTapped) {
@@ -85,7 +85,7 @@ TEST_F(QRCodeViewControllerTest, OpensOnlyWebLinksWhenTheTextIsTapped) {
         ASSERT_NE(pushScreen(c.link), nullptr);
         engine::Label* link = findLabel(screen, c.link);
         ASSERT_NE(link, nullptr);
-        tap(worldCentre(link));
+        tap(contentCentre(link));
         EXPECT_EQ(engine::Application::getOpenedURLs(), c.opened);
     }
 }
@@ -99,7 +99,7 @@ TEST_F(QRCodeViewControllerTest, ShowsALinkTooLongForACodeWithoutOne) {
     EXPECT_TRUE(node->getShapes().empty());
     engine::Label* text = findLabel(screen, link);
     ASSERT_NE(text, nullptr);
-    tap(worldCentre(text));
+    tap(contentCentre(text));
     EXPECT_EQ(engine::Application::getOpenedURLs(), std::vector<std::string>{link});
 }
 
@@ -107,7 +107,7 @@ TEST_F(QRCodeViewControllerTest, BackPopsTheScreen) {
     ASSERT_NE(pushScreen(LINK), nullptr);
     engine::Sprite* back = findSprite(screen, BACK_IMAGE);
     ASSERT_NE(back, nullptr);
-    tap(worldCentre(back));
+    tap(contentCentre(back));
     step(0);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), baseScene);
 }
@@ -116,7 +116,7 @@ TEST_F(QRCodeViewControllerTest, ShareHandsASavedPictureToTheShareSheet) {
     ASSERT_NE(pushScreen(LINK), nullptr);
     engine::Sprite* share = findSprite(screen, SHARE_IMAGE);
     ASSERT_NE(share, nullptr);
-    tap(worldCentre(share));
+    tap(contentCentre(share));
     EXPECT_FALSE(share->isVisibleOnStage());
     step(0);
     const std::string path = (folder / "sharing.png").string();

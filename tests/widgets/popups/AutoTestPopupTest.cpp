@@ -20,7 +20,6 @@ constexpr const char* PASS_IMAGE = "icos/ico_check_passed.png";
 constexpr const char* BOX_IMAGE = "imgs/img_bg_auto_test_popup.png";
 
 enum class Form { NO_BUTTONS, PASS_AND_FAIL, FAIL_ONLY };
-enum class Target { PASS, FAIL, DIMMED_CORNER, BOX_MIDDLE };
 
 void showIn(Form form, DeviceCheckObject* check, const std::string& message = MESSAGE,
             bool leftAligned = false) {
@@ -37,6 +36,10 @@ void showIn(Form form, DeviceCheckObject* check, const std::string& message = ME
     }
 }
 
+// Pass is the popup's OK, fail its Cancel.
+const BoxParts PARTS{PASS_IMAGE, FAIL_IMAGE,
+                     [](engine::Node* box) -> engine::Node* { return findSprite(box, BOX_IMAGE); }};
+
 class AutoTestPopupTest : public PopupFixture {
 protected:
     void SetUp() override {
@@ -51,39 +54,9 @@ protected:
         check->secondsLeft = 7;
     }
 
-    static AutoTestPopup* popupOn(engine::Node* host) {
-        for (engine::Node* child : host->getChildren()) {
-            if (auto* popup = dynamic_cast<AutoTestPopup*>(child)) {
-                return popup;
-            }
-        }
-        return nullptr;
-    }
+    void countAnswers() { recordAnswers(AutoTestPopup::getInstance(), "pass", "fail"); }
 
-    void countAnswers() {
-        AutoTestPopup* popup = AutoTestPopup::getInstance();
-        popup->callbackOk = [this] { answers.push_back("pass"); };
-        popup->callbackCancel = [this] { answers.push_back("fail"); };
-        popup->callbackDismiss = [this] { answers.push_back("dismiss"); };
-    }
-
-    void tapAt(Target target) {
-        AutoTestPopup* popup = AutoTestPopup::getInstance();
-        switch (target) {
-            case Target::PASS:
-                tapNode(findButton(popup, PASS_IMAGE));
-                break;
-            case Target::FAIL:
-                tapNode(findButton(popup, FAIL_IMAGE));
-                break;
-            case Target::DIMMED_CORNER:
-                tap({5, 5});
-                break;
-            case Target::BOX_MIDDLE:
-                tapNode(findSprite(popup, BOX_IMAGE));
-                break;
-        }
-    }
+    static void tapAt(Target target) { tapOn(AutoTestPopup::getInstance(), PARTS, target); }
 
     // The number on the tile: of the tile's two texts, the countdown is the big one.
     static std::string countdownShown() {
@@ -103,7 +76,6 @@ protected:
     // The main screen's list holds the checks.
     engine::RefVector<DeviceCheckObject> checks;
     DeviceCheckObject* check = nullptr;
-    std::vector<std::string> answers;
 };
 
 TEST_F(AutoTestPopupTest, TheCountdownFollowsTheCheckOneTickLater) {
@@ -166,16 +138,12 @@ TEST_F(AutoTestPopupTest, TheVerdictButtonsAnswerThroughTheirCallbacks) {
         const char* reason;
     };
     const Case cases[] = {
-        {Form::PASS_AND_FAIL, Target::PASS, {"pass"}, false, "pass"},
-        {Form::PASS_AND_FAIL, Target::FAIL, {"fail"}, false, "fail"},
-        {Form::PASS_AND_FAIL, Target::BOX_MIDDLE, {}, true, "a question ignores other taps"},
-        {Form::FAIL_ONLY, Target::FAIL, {"fail"}, false, "the one button fails"},
+        {Form::PASS_AND_FAIL, Target::OK, {"pass"}, false, "pass"},
+        {Form::PASS_AND_FAIL, Target::CANCEL, {"fail"}, false, "fail"},
+        {Form::PASS_AND_FAIL, Target::BOX, {}, true, "a question ignores other taps"},
+        {Form::FAIL_ONLY, Target::CANCEL, {"fail"}, false, "the one button fails"},
         {Form::FAIL_ONLY, Target::DIMMED_CORNER, {}, true, "and nothing else answers"},
-        {Form::NO_BUTTONS,
-         Target::BOX_MIDDLE,
-         {"dismiss"},
-         false,
-         "an instruction closes on a tap"},
+        {Form::NO_BUTTONS, Target::BOX, {"dismiss"}, false, "an instruction closes on a tap"},
         {Form::NO_BUTTONS, Target::DIMMED_CORNER, {"dismiss"}, false, "anywhere"},
     };
     for (const Case& c : cases) {
@@ -240,7 +208,7 @@ TEST_F(AutoTestPopupTest, ACallbackRunsAfterThePopupHidItselfAndMayShowItAgain) 
         // The next inline check asks at once.
         AutoTestPopup::showWithOneOption(check, "next", false);
     };
-    tapAt(Target::FAIL);
+    tapAt(Target::CANCEL);
     EXPECT_TRUE(popup->isShowing);
     EXPECT_NE(findLabel(popup, "next"), nullptr);
     check->secondsLeft = 2;
@@ -255,13 +223,13 @@ TEST_F(AutoTestPopupTest, AfterItsScreenWasPushedUnderAndCameBackItHasNoCallback
     AutoTestPopup::showWithOptions(check, MESSAGE, false);
 
     pushScreen();
-    EXPECT_EQ(popupOn(screen), nullptr);
+    EXPECT_EQ(boxOn<AutoTestPopup>(screen), nullptr);
     popScreen();
-    EXPECT_EQ(popupOn(screen), nullptr) << "the screen that came back brings no popup";
+    EXPECT_EQ(boxOn<AutoTestPopup>(screen), nullptr) << "the screen that came back brings no popup";
 
     AutoTestPopup::showWithOptions(check, MESSAGE, false);
-    ASSERT_NE(popupOn(screen), nullptr);
-    tapAt(Target::PASS);
+    ASSERT_NE(boxOn<AutoTestPopup>(screen), nullptr);
+    tapAt(Target::OK);
     EXPECT_TRUE(answers.empty());
 }
 
@@ -282,7 +250,7 @@ TEST_F(AutoTestPopupTest, TheSingletonForgetsItselfWhenItsScreenGoes) {
     engine::Node* next = replacement->getChildByTag(BaseViewController::SCREEN_TAG);
     AutoTestPopup::showWithOptions(check, MESSAGE, false);
     EXPECT_EQ(AutoTestPopup::getInstance()->getParent(), next);
-    tapAt(Target::PASS);
+    tapAt(Target::OK);
     EXPECT_TRUE(answers.empty());
 }
 

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/BaseViewController.h"
-#include "core/DataManager.h"
-#include "core/LanguageManager.h"
 #include "core/SettingManager.h"
-#include "native/NativeUtils.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
@@ -19,21 +16,11 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
-#include "platform/engine/UserDefault.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/java/JavaSide.h"
-#include "platform/java/RecordingJavaSide.h"
-#include "tests/support/AppTestEnvironment.h"
-#include "tests/support/SceneSteps.h"
+#include "tests/support/ScreenFixture.h"
+#include "widgets/MessageBox.h"
 
-using test::findLabel;
-using test::findSprite;
 using test::hasClicked;
-using test::step;
-using test::tap;
-using test::tapNode;
-using test::TOUCH_ID;
-using test::worldCentre;
 
 // A plain screen for the boxes to sit on. It counts the touches that reach it past them.
 class HostScreen : public BaseViewController {
@@ -43,18 +30,31 @@ public:
     int touchesReached = 0;
 };
 
-// The app's first state on its shipped assets, user defaults in a new writable folder (so the
-// sound switch starts unset), no banner, and a Java side that answers everything with nothing.
-class PopupFixture : public testing::Test {
-protected:
-    void SetUp() override { resetState(); }
-    void TearDown() override { resetState(); }
+// Where a test taps a box: OK (a pass button), Cancel (a fail button), a corner of the dimmed
+// area, or the box itself.
+enum class Target { OK, CANCEL, DIMMED_CORNER, BOX };
 
+// What tells a box's parts apart: its buttons' images, and how to find a part of the box that
+// takes no touches of its own.
+struct BoxParts {
+    const char* okImage;
+    const char* cancelImage;
+    engine::Node* (*findBox)(engine::Node* box);
+};
+
+// The boxes on the screens' set-up (see ScreenFixture), with the ads switched on but no banner,
+// and user defaults in a new writable folder, so that the sound switch starts unset.
+class PopupFixture : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        switchAdsOn();
+    }
+
+    // Starts fresh, as SetUp does.
     void resetState() const {
-        environment.reset();
-        NativeUtils::bannerHeight = 0;
-        SettingManager::getInstance()->isAdsEnabled = true;
-        SettingManager::getInstance()->isAdsShown = true;
+        startFresh();
+        switchAdsOn();
     }
 
     // A new screen on top of the stack (the only one when the stack is empty), entered.
@@ -70,8 +70,7 @@ protected:
             director->runWithScene(scene);
         }
         step(0);
-        auto* screen =
-            static_cast<HostScreen*>(scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        auto* screen = screenOf<HostScreen>(scene);
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [screen](engine::Touch*, engine::Event*) {
             ++screen->touchesReached;
@@ -84,6 +83,17 @@ protected:
     static void popScreen() {
         engine::Director::getInstance()->popScene();
         step(0);
+    }
+
+    // The box of that type that sits on `host`, or null.
+    template <typename Box>
+    static Box* boxOn(engine::Node* host) {
+        for (engine::Node* child : host->getChildren()) {
+            if (auto* box = dynamic_cast<Box*>(child)) {
+                return box;
+            }
+        }
+        return nullptr;
     }
 
     // The button under `root` drawn with the image whose path ends in `image`.
@@ -105,7 +115,37 @@ protected:
         return count;
     }
 
-    test::AppTestEnvironment environment;
-    java::RecordingJavaSide& javaSide = environment.getJavaSide();
-    std::filesystem::path folder = environment.getRoot();
+    // Taps where the target is on the screen: a button or the box at its centre.
+    static void tapOn(engine::Node* box, const BoxParts& parts, Target target) {
+        switch (target) {
+            case Target::OK:
+                tapNode(findButton(box, parts.okImage));
+                break;
+            case Target::CANCEL:
+                tapNode(findButton(box, parts.cancelImage));
+                break;
+            case Target::DIMMED_CORNER:
+                tap({5, 5});
+                break;
+            case Target::BOX:
+                tapNode(parts.findBox(box));
+                break;
+        }
+    }
+
+    // Writes each answer of the box, as it stands now, into `answers` under the names given.
+    void recordAnswers(MessageBox* box, const char* ok = "ok", const char* cancel = "cancel") {
+        box->callbackOk = [this, ok] { answers.push_back(ok); };
+        box->callbackCancel = [this, cancel] { answers.push_back(cancel); };
+        box->callbackDismiss = [this] { answers.push_back("dismiss"); };
+    }
+
+    std::vector<std::string> answers;
+
+private:
+    static void switchAdsOn() {
+        NativeUtils::bannerHeight = 0;
+        SettingManager::getInstance()->isAdsEnabled = true;
+        SettingManager::getInstance()->isAdsShown = true;
+    }
 };

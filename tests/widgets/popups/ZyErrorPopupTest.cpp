@@ -23,8 +23,6 @@ constexpr float TITLE_FONT_SIZE = 30;
 constexpr float MESSAGE_VIEW_HEIGHT = 230;
 
 enum class Form { INFORMATION, QUESTION, NOTICE };
-// The message area scrolls and takes its own touches, so the box is tapped on its title.
-enum class Target { OK, CANCEL, DIMMED_CORNER, BOX_TITLE };
 
 // A message of `lines` numbered lines.
 std::string linesOfText(int lines) {
@@ -35,6 +33,10 @@ std::string linesOfText(int lines) {
     return text;
 }
 
+// The message area scrolls and takes its own touches, so the box is tapped on its title.
+const BoxParts PARTS{OK_IMAGE, CANCEL_IMAGE,
+                     [](engine::Node* box) -> engine::Node* { return findLabel(box, TITLE); }};
+
 class ZyErrorPopupTest : public PopupFixture {
 protected:
     void SetUp() override {
@@ -44,9 +46,7 @@ protected:
         box = ZyErrorPopup::create();
         ASSERT_NE(box, nullptr);
         screen->addChild(box, OWNER_Z_ORDER);
-        box->callbackOk = [this] { answers.push_back("ok"); };
-        box->callbackCancel = [this] { answers.push_back("cancel"); };
-        box->callbackDismiss = [this] { answers.push_back("dismiss"); };
+        recordAnswers(box);
     }
 
     void showIn(Form form, const std::string& message, bool leftAligned = false) {
@@ -63,22 +63,7 @@ protected:
         }
     }
 
-    void tapAt(Target target) {
-        switch (target) {
-            case Target::OK:
-                tapNode(findButton(box, OK_IMAGE));
-                break;
-            case Target::CANCEL:
-                tapNode(findButton(box, CANCEL_IMAGE));
-                break;
-            case Target::DIMMED_CORNER:
-                tap({5, 5});
-                break;
-            case Target::BOX_TITLE:
-                tapNode(findLabel(box, TITLE));
-                break;
-        }
-    }
+    void tapAt(Target target) const { tapOn(box, PARTS, target); }
 
     engine::ui::ScrollView* scrollView() const {
         return static_cast<engine::ui::ScrollView*>(box->findNode([](engine::Node* node) {
@@ -94,7 +79,6 @@ protected:
 
     HostScreen* screen = nullptr;
     ZyErrorPopup* box = nullptr;
-    std::vector<std::string> answers;
 };
 
 TEST_F(ZyErrorPopupTest, EachFormAnswersOnlyThroughItsOwnControls) {
@@ -107,11 +91,11 @@ TEST_F(ZyErrorPopupTest, EachFormAnswersOnlyThroughItsOwnControls) {
     };
     const Case cases[] = {
         {Form::INFORMATION, Target::DIMMED_CORNER, {"dismiss"}, false, "closes on the dim"},
-        {Form::INFORMATION, Target::BOX_TITLE, {"dismiss"}, false, "and on the box"},
+        {Form::INFORMATION, Target::BOX, {"dismiss"}, false, "and on the box"},
         {Form::QUESTION, Target::OK, {"ok"}, false, "OK retries"},
         {Form::QUESTION, Target::CANCEL, {"cancel"}, false, "Cancel gives up"},
         {Form::QUESTION, Target::DIMMED_CORNER, {}, true, "a question ignores the dim"},
-        {Form::QUESTION, Target::BOX_TITLE, {}, true, "and the box"},
+        {Form::QUESTION, Target::BOX, {}, true, "and the box"},
         {Form::NOTICE, Target::CANCEL, {"cancel"}, false, "the notice's one button"},
         {Form::NOTICE, Target::DIMMED_CORNER, {}, true, "a notice ignores the dim"},
     };

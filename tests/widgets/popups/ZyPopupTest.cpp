@@ -21,7 +21,6 @@ constexpr const char* OK_IMAGE = "ZyPopup/zypopupOk.png";
 constexpr const char* BOX_IMAGE = "ZyPopup/zypopupBg.png";
 
 enum class Form { INFORMATION, QUESTION, NOTICE };
-enum class Target { OK, CANCEL, DIMMED_CORNER, BOX_MIDDLE };
 
 void showIn(Form form, const std::string& title = TITLE, const std::string& message = MESSAGE) {
     switch (form) {
@@ -37,6 +36,9 @@ void showIn(Form form, const std::string& title = TITLE, const std::string& mess
     }
 }
 
+const BoxParts PARTS{OK_IMAGE, CANCEL_IMAGE,
+                     [](engine::Node* box) -> engine::Node* { return findSprite(box, BOX_IMAGE); }};
+
 class ZyPopupTest : public PopupFixture {
 protected:
     void SetUp() override {
@@ -45,45 +47,11 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
 
-    // The box that sits on `host`, or null.
-    static ZyPopup* boxOn(engine::Node* host) {
-        for (engine::Node* child : host->getChildren()) {
-            if (auto* box = dynamic_cast<ZyPopup*>(child)) {
-                return box;
-            }
-        }
-        return nullptr;
-    }
+    void countAnswers() { recordAnswers(ZyPopup::getInstance()); }
 
-    // Counts each answer of the singleton as it stands now.
-    void countAnswers() {
-        ZyPopup* box = ZyPopup::getInstance();
-        box->callbackOk = [this] { answers.push_back("ok"); };
-        box->callbackCancel = [this] { answers.push_back("cancel"); };
-        box->callbackDismiss = [this] { answers.push_back("dismiss"); };
-    }
-
-    // Taps where the target is on the screen: a button at its centre, or the dimmed area.
-    void tapAt(Target target) {
-        ZyPopup* box = ZyPopup::getInstance();
-        switch (target) {
-            case Target::OK:
-                tapNode(findButton(box, OK_IMAGE));
-                break;
-            case Target::CANCEL:
-                tapNode(findButton(box, CANCEL_IMAGE));
-                break;
-            case Target::DIMMED_CORNER:
-                tap({5, 5});
-                break;
-            case Target::BOX_MIDDLE:
-                tapNode(findSprite(box, BOX_IMAGE));
-                break;
-        }
-    }
+    static void tapAt(Target target) { tapOn(ZyPopup::getInstance(), PARTS, target); }
 
     HostScreen* screen = nullptr;
-    std::vector<std::string> answers;
 };
 
 TEST_F(ZyPopupTest, EachFormAnswersOnlyThroughItsOwnControls) {
@@ -96,13 +64,13 @@ TEST_F(ZyPopupTest, EachFormAnswersOnlyThroughItsOwnControls) {
     };
     const Case cases[] = {
         {Form::INFORMATION, Target::DIMMED_CORNER, {"dismiss"}, false, "closes on the dim"},
-        {Form::INFORMATION, Target::BOX_MIDDLE, {"dismiss"}, false, "and on the box itself"},
+        {Form::INFORMATION, Target::BOX, {"dismiss"}, false, "and on the box itself"},
         {Form::QUESTION, Target::OK, {"ok"}, false, "OK answers ok"},
         {Form::QUESTION, Target::CANCEL, {"cancel"}, false, "Cancel answers cancel"},
         {Form::QUESTION, Target::DIMMED_CORNER, {}, true, "a question ignores the dim"},
-        {Form::QUESTION, Target::BOX_MIDDLE, {}, true, "and the box"},
+        {Form::QUESTION, Target::BOX, {}, true, "and the box"},
         {Form::NOTICE, Target::CANCEL, {"cancel"}, false, "the notice's one button"},
-        {Form::NOTICE, Target::BOX_MIDDLE, {}, true, "a notice ignores the box"},
+        {Form::NOTICE, Target::BOX, {}, true, "a notice ignores the box"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -195,16 +163,16 @@ TEST_F(ZyPopupTest, AShowOnAnotherScreenMakesANewBoxWithoutTheOldCallbacks) {
 
     HostScreen* next = pushScreen();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(boxOn(screen), nullptr) << "taken off the screen that left";
+    EXPECT_EQ(boxOn<ZyPopup>(screen), nullptr) << "taken off the screen that left";
     ZyPopup::showWithOptions(TITLE, MESSAGE);
-    EXPECT_NE(boxOn(next), nullptr);
+    EXPECT_NE(boxOn<ZyPopup>(next), nullptr);
     tapAt(Target::OK);
     EXPECT_TRUE(answers.empty());
 
     popScreen();
-    EXPECT_EQ(boxOn(screen), nullptr) << "the screen that came back brings no box";
+    EXPECT_EQ(boxOn<ZyPopup>(screen), nullptr) << "the screen that came back brings no box";
     ZyPopup::showWithOptions(TITLE, MESSAGE);
-    ASSERT_NE(boxOn(screen), nullptr);
+    ASSERT_NE(boxOn<ZyPopup>(screen), nullptr);
     tapAt(Target::OK);
     EXPECT_TRUE(answers.empty()) << "the new box has no callbacks until they are assigned";
 }
@@ -240,7 +208,7 @@ TEST_F(ZyPopupTest, TheSingletonForgetsItselfWhenItsScreenGoes) {
         static_cast<HostScreen*>(replacement->getChildByTag(BaseViewController::SCREEN_TAG));
     ZyPopup::show(TITLE, MESSAGE);
     EXPECT_EQ(ZyPopup::getInstance()->getParent(), next);
-    tapAt(Target::BOX_MIDDLE);
+    tapAt(Target::BOX);
     EXPECT_TRUE(answers.empty());
 }
 
@@ -275,7 +243,7 @@ TEST_F(ZyPopupTest, ACallbackMayMoveTheBoxAwayWhileItRuns) {
     tapAt(Target::OK);
     EXPECT_EQ(*calls, 1);
     EXPECT_EQ(answers, std::vector<std::string>{"ok"});
-    EXPECT_EQ(boxOn(screen), nullptr);
+    EXPECT_EQ(boxOn<ZyPopup>(screen), nullptr);
     EXPECT_EQ(ZyPopup::getInstance()->getParent(), elsewhere);
 }
 
@@ -316,7 +284,7 @@ TEST_F(ZyPopupTest, DimsTheVisibleAreaAboveTheBannerAndCentresTheBoxAtTheLayoutS
         HostScreen* host = pushScreen();
         ASSERT_NE(host, nullptr);
         ZyPopup::showWithOptions(TITLE, MESSAGE);
-        ZyPopup* box = boxOn(host);
+        ZyPopup* box = boxOn<ZyPopup>(host);
         ASSERT_NE(box, nullptr);
 
         const float height = c.visible.height - c.banner;

@@ -11,7 +11,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 #include "widgets/ZyIndicator.h"
 
 namespace {
@@ -178,7 +178,7 @@ TEST_F(CompassViewControllerTest, PausedCountdownStillLetsTheHeadingPass) {
     settings->isGuidedMode = false;
     CompassViewController* shown = start(2);
     ASSERT_NE(shown, nullptr);
-    tap(findShownLabel(shown, "Pause 2")->getParent());
+    tapNode(buttonLabelled(shown, "Pause 2"));
     ASSERT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
     stepFor(5);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
@@ -196,13 +196,10 @@ TEST_F(CompassViewControllerTest, SkipButtonOfEitherLayoutSkips) {
         javaSide.clearCalls();
         CompassViewController* shown = start(20);
         ASSERT_NE(shown, nullptr);
-        engine::Node* skip =
-            isGuidedMode ? static_cast<engine::Node*>(
-                               findSprite(shown, "images/btns/btn_fail_round2.png")->getParent())
-                         : findShownLabel(shown, "Skip")->getParent();
+        engine::Node* skip = skipButton(shown, isGuidedMode);
         ASSERT_NE(skip, nullptr);
 
-        tap(skip);
+        tapNode(skip);
 
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
@@ -232,14 +229,9 @@ TEST_F(CompassViewControllerTest, HeadingThatOnlyLeavesTheDelegatesBandIsTheLast
 
 TEST_F(CompassViewControllerTest, RegisteredScreenIsWhatTheFlowOpensAndItsImagesShip) {
     CompassViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(DEVICE_CHECK_COMPASS));
-    shown->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_COMPASS);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(
-        dynamic_cast<CompassViewController*>(scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-        nullptr);
+    EXPECT_NE(screenOf<CompassViewController>(scene.get()), nullptr);
     for (const char* image : {COMPASS_IMAGE, NEEDLE_IMAGE, "images/icos/ico_compass.png"}) {
         SCOPED_TRACE(image);
         EXPECT_TRUE(isAsset(image));

@@ -12,7 +12,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -106,13 +106,10 @@ TEST_F(ShakeViewControllerTest, SkipButtonOfEitherLayoutSkips) {
         settings->isGuidedMode = isGuidedMode;
         ShakeViewController* shown = start(DEVICE_CHECK_ACCELEROMETER, 20);
         ASSERT_NE(shown, nullptr);
-        engine::Node* skip =
-            isGuidedMode ? static_cast<engine::Node*>(
-                               findSprite(shown, "images/btns/btn_fail_round2.png")->getParent())
-                         : findShownLabel(shown, "Skip")->getParent();
+        engine::Node* skip = skipButton(shown, isGuidedMode);
         ASSERT_NE(skip, nullptr);
 
-        tap(skip);
+        tapNode(skip);
 
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
         EXPECT_EQ(detectorCalls(), (std::vector<Switch>{Switch(true, 2), Switch(false, 2)}));
@@ -125,7 +122,7 @@ TEST_F(ShakeViewControllerTest, MessageIsCentredInItsOwnBoxOutsideTheGuidedLayou
     ASSERT_NE(shown, nullptr);
     engine::Label* message = findShownLabel(shown, "Shake the phone.");
     ASSERT_NE(message, nullptr);
-    const engine::Vec2 centre = message->getParent()->convertToWorldSpace(message->getPosition());
+    const engine::Vec2 centre = worldCentre(message);
     EXPECT_NEAR(centre.x, 320, 0.5f);
     EXPECT_NEAR(centre.y, 284.5f, 0.5f);
     EXPECT_EQ(message->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
@@ -136,7 +133,7 @@ TEST_F(ShakeViewControllerTest, IconRocksAndReturnsToItsStartAngleEachCycle) {
     ASSERT_NE(shown, nullptr);
     engine::Sprite* icon = findSprite(shown, ICON_IMAGE);
     ASSERT_NE(icon, nullptr);
-    const engine::Vec2 centre = icon->getParent()->convertToWorldSpace(icon->getPosition());
+    const engine::Vec2 centre = worldCentre(icon);
     EXPECT_NEAR(centre.x, 320, 0.5f);
     EXPECT_NEAR(centre.y, 543, 0.5f);
 
@@ -168,14 +165,9 @@ TEST_F(ShakeViewControllerTest, RegisteredScreenIsWhatTheFlowOpensForBothKinds) 
     ShakeViewController::registerScreen();
     for (const Kind& kind : KINDS) {
         SCOPED_TRACE(kind.name);
-        engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(kind.type));
-        shown->release();
-        engine::RefPtr<engine::Scene> scene(
-            DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+        const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(kind.type);
         ASSERT_NE(scene.get(), nullptr);
-        EXPECT_NE(dynamic_cast<ShakeViewController*>(
-                      scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-                  nullptr);
+        EXPECT_NE(screenOf<ShakeViewController>(scene.get()), nullptr);
     }
 }
 

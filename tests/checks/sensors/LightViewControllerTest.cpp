@@ -11,7 +11,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ constexpr const char* PHONE_BRIGHT_IMAGE = "images/imgs/img_hint_iphone5_light_m
 constexpr const char* LAMP_OFF_IMAGE = "images/imgs/img_hint_light_source_off.png";
 constexpr const char* LAMP_ON_IMAGE = "images/imgs/img_hint_light_source_on.png";
 constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
-
-// The screen as the flow opens it when no auto flag holds.
-engine::Scene* createWithoutAutoFlags(DeviceCheckObject* shown) {
-    DataManager::getInstance()->isAutoTestRunning = false;
-    return LightViewController::createScene(shown);
-}
 
 class LightViewControllerTest : public CheckScreenFixture {
 protected:
@@ -42,14 +36,6 @@ protected:
         return shown;
     }
 
-    int callCount(const std::string& method) const {
-        int count = 0;
-        for (const java::JavaCall& call : javaSide.getCalls()) {
-            count += call.method == method ? 1 : 0;
-        }
-        return count;
-    }
-
     // Another scene over the screen and back: the screen enters again.
     void reenter() {
         engine::Director* director = engine::Director::getInstance();
@@ -60,7 +46,7 @@ protected:
     }
 
     static std::string texture(engine::Sprite* sprite) {
-        return sprite->getTexturePath().substr(std::string(SELFTEST_ASSETS_DIR).size() + 1);
+        return sprite->getTexturePath().substr(test::shippedAssetsFolder().string().size() + 1);
     }
 };
 
@@ -100,8 +86,8 @@ TEST_F(LightViewControllerTest, AutomaticStartMeasuresAndThePassRestoresTheBrigh
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
     EXPECT_EQ(switchCalls(DETECTOR), std::vector<bool>{true});
-    EXPECT_EQ(callCount(MEDIUM), 1);
-    EXPECT_EQ(callCount(ORIGINAL), 0);
+    EXPECT_EQ(countJavaCalls(MEDIUM), 1);
+    EXPECT_EQ(countJavaCalls(ORIGINAL), 0);
     stepFor(3);
     EXPECT_NE(findShownLabel(shown, "Pause 17"), nullptr);
 
@@ -110,22 +96,22 @@ TEST_F(LightViewControllerTest, AutomaticStartMeasuresAndThePassRestoresTheBrigh
 
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
     EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
-    EXPECT_EQ(callCount(ORIGINAL), 1);
+    EXPECT_EQ(countJavaCalls(ORIGINAL), 1);
     step(FRAME);
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), checkScene);
 }
 
 TEST_F(LightViewControllerTest, WithoutAutoFlagsTheDetectorStaysOffAndTheCountdownFails) {
-    ASSERT_NE(start(2, 0.01f, &createWithoutAutoFlags), nullptr);
+    ASSERT_NE(start(2, 0.01f, &withoutAutoFlags<&LightViewController::createScene>), nullptr);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_UNTESTED);
     EXPECT_TRUE(switchCalls(DETECTOR).empty());
-    EXPECT_EQ(callCount(MEDIUM), 0);
+    EXPECT_EQ(countJavaCalls(MEDIUM), 0);
     stepFor(2.5);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_UNTESTED);
     stepFor(1);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_FAILED);
     EXPECT_EQ(switchCalls(DETECTOR), std::vector<bool>{false});
-    EXPECT_EQ(callCount(ORIGINAL), 1);
+    EXPECT_EQ(countJavaCalls(ORIGINAL), 1);
 }
 
 TEST_F(LightViewControllerTest, CountdownEndFailsAndNothingChangesTheVerdictAfter) {
@@ -144,8 +130,8 @@ TEST_F(LightViewControllerTest, CountdownEndFailsAndNothingChangesTheVerdictAfte
     stepFor(1);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_FAILED);
     EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
-    EXPECT_EQ(callCount(ORIGINAL), 1);
-    EXPECT_EQ(callCount(MEDIUM), 1);
+    EXPECT_EQ(countJavaCalls(ORIGINAL), 1);
+    EXPECT_EQ(countJavaCalls(MEDIUM), 1);
 }
 
 TEST_F(LightViewControllerTest, GuidedPassComesADelayAfterTheChangeAndIgnoresReadingsBetween) {
@@ -164,7 +150,7 @@ TEST_F(LightViewControllerTest, GuidedPassComesADelayAfterTheChangeAndIgnoresRea
     stepFor(0.15);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
     EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
-    EXPECT_EQ(callCount(ORIGINAL), 1);
+    EXPECT_EQ(countJavaCalls(ORIGINAL), 1);
 }
 
 TEST_F(LightViewControllerTest, GuidedLampBlinksThreeTimesThenHolds) {
@@ -226,7 +212,7 @@ TEST_F(LightViewControllerTest, ReturnFromAStoppedAppStartsAgainEvenAfterACancel
         app.applicationWillEnterForeground();
 
         EXPECT_EQ(check->secondsLeft, isStopped ? 20 : 17);
-        EXPECT_EQ(callCount(MEDIUM), isStopped ? 2 : 1);
+        EXPECT_EQ(countJavaCalls(MEDIUM), isStopped ? 2 : 1);
     }
 }
 
@@ -237,17 +223,14 @@ TEST_F(LightViewControllerTest, SkipButtonOfEitherLayoutSkipsAndRestoresTheBrigh
         javaSide.clearCalls();
         LightViewController* shown = start(20);
         ASSERT_NE(shown, nullptr);
-        engine::Node* skip =
-            isGuidedMode ? static_cast<engine::Node*>(
-                               findSprite(shown, "images/btns/btn_fail_round2.png")->getParent())
-                         : findShownLabel(shown, "Skip")->getParent();
+        engine::Node* skip = skipButton(shown, isGuidedMode);
         ASSERT_NE(skip, nullptr);
 
-        tap(skip);
+        tapNode(skip);
 
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
-        EXPECT_EQ(callCount(ORIGINAL), 1);
+        EXPECT_EQ(countJavaCalls(ORIGINAL), 1);
     }
 }
 
@@ -271,14 +254,9 @@ TEST_F(LightViewControllerTest, ReadingThatOnlyLeavesTheDelegatesReferenceIsTheL
 
 TEST_F(LightViewControllerTest, RegisteredScreenIsWhatTheFlowOpensAndItsImagesShip) {
     LightViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(DEVICE_CHECK_LIGHT));
-    shown->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_LIGHT);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(
-        dynamic_cast<LightViewController*>(scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-        nullptr);
+    EXPECT_NE(screenOf<LightViewController>(scene.get()), nullptr);
     for (const char* image : {SURFACE_IMAGE, PHONE_DARK_IMAGE, PHONE_BRIGHT_IMAGE, LAMP_OFF_IMAGE,
                               LAMP_ON_IMAGE, "images/icos/ico_light.png"}) {
         SCOPED_TRACE(image);

@@ -10,7 +10,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/ui/TableView.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 #include "widgets/SelectorItemView.h"
 #include "widgets/ZyPopup.h"
 
@@ -66,23 +66,12 @@ protected:
         item->tapButton();
         return true;
     }
-    bool hasHandedOver() const {
-        return engine::Director::getInstance()->getRunningScene() != checkScene;
-    }
-    bool tapButton(const std::string& label) const {
-        engine::Label* found = findShownLabel(shown, label);
-        if (!found) {
-            return false;
-        }
-        tap(found->getParent());
-        return true;
-    }
     bool tapNext() const {
         engine::Sprite* nextButton = findSprite(shown, NEXT_IMAGE);
         if (!nextButton || !nextButton->isVisibleOnStage()) {
             return false;
         }
-        tap(nextButton->getParent());
+        tapNode(nextButton->getParent());
         return true;
     }
 
@@ -237,7 +226,7 @@ TEST_F(AppearanceViewControllerTest, OptionsReadFromTheTopDown) {
     ASSERT_NE(start({"scratches", "dents", "cracks"}, false), nullptr);
     const auto heightOf = [&](const char* option) {
         SelectorItemView* item = itemOf(option);
-        return item ? item->getParent()->convertToWorldSpace(item->getPosition()).y : 0.0f;
+        return item ? worldCentre(item).y : 0.0f;
     };
     EXPECT_GT(heightOf("scratches"), heightOf("dents"));
     EXPECT_GT(heightOf("dents"), heightOf("cracks"));
@@ -300,14 +289,9 @@ TEST_F(AppearanceViewControllerTest, FinishedCheckIgnoresFurtherVerdicts) {
 
 TEST_F(AppearanceViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     AppearanceViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> made(DeviceCheckObject::create(DEVICE_CHECK_APPEARANCE));
-    made->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(made.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_APPEARANCE);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(dynamic_cast<AppearanceViewController*>(
-                  scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-              nullptr);
+    EXPECT_NE(screenOf<AppearanceViewController>(scene.get()), nullptr);
 }
 
 TEST_F(AppearanceViewControllerTest, EveryImageOfTheScreenIsShipped) {

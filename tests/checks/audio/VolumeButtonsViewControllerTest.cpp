@@ -9,7 +9,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
@@ -183,7 +183,7 @@ TEST_F(VolumeButtonsViewControllerTest, FinishedCheckIgnoresLateEvents) {
     VolumeButtonsViewController* shown = start(DEVICE_CHECK_VOLUME_UP, 2);
     ASSERT_NE(shown, nullptr);
     shown->didHeadsetUnplugged();  // Queued before the verdict, run after it.
-    tap(findSprite(shown, "images/btns/btn_fail_round2.png")->getParent());
+    tapNode(skipButton(shown, true));
     ASSERT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
     shown->didHeadsetPlugged();
     shown->didVolumeUp();
@@ -225,14 +225,9 @@ TEST_F(VolumeButtonsViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     VolumeButtonsViewController::registerScreen();
     for (const ENUM_DEVICE_CHECK_INDEX type : {DEVICE_CHECK_VOLUME_UP, DEVICE_CHECK_VOLUME_DOWN}) {
         SCOPED_TRACE(type);
-        engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(type));
-        shown->release();
-        engine::RefPtr<engine::Scene> scene(
-            DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+        const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(type);
         ASSERT_NE(scene.get(), nullptr);
-        EXPECT_NE(dynamic_cast<VolumeButtonsViewController*>(
-                      scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-                  nullptr);
+        EXPECT_NE(screenOf<VolumeButtonsViewController>(scene.get()), nullptr);
     }
 }
 

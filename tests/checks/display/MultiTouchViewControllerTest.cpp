@@ -12,14 +12,13 @@
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Touch.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
 constexpr const char* FIRST_MARKER = "images/icos/ico_multi_touch_point_1.png";
 constexpr const char* SECOND_MARKER = "images/icos/ico_multi_touch_point_2.png";
 constexpr const char* HAND_IMAGE = "images/imgs/img_hint_multi_touch_hand.png";
-constexpr const char* GUIDED_SKIP_IMAGE = "images/btns/btn_fail_round2.png";
 // The markers' first places on this 640 x 1136 display, where the frame fills the screen.
 const engine::Vec2 FIRST_HOME{261, 642};
 const engine::Vec2 SECOND_HOME{371, 873};
@@ -33,10 +32,8 @@ engine::Scene* createTouchPhase(DeviceCheckObject* shown) {
 }
 
 // The screen as a check opened without any auto flag: the instruction phase first.
-engine::Scene* createInstructionPhase(DeviceCheckObject* shown) {
-    DataManager::getInstance()->isAutoTestRunning = false;
-    return createTouchPhase(shown);
-}
+constexpr DataManager::DeviceCheckSceneFactory createInstructionPhase =
+    &withoutAutoFlags<&createTouchPhase>;
 
 void inject(engine::TouchPhase phase, int finger, engine::Vec2 point) {
     engine::Director::getInstance()->getEventDispatcher()->injectTouch(phase, finger, point);
@@ -52,20 +49,6 @@ protected:
     MultiTouchViewController* start(SceneFactory factory = &createTouchPhase, int seconds = 20) {
         shown = startScreen<MultiTouchViewController>(DEVICE_CHECK_MULTITOUCH, seconds, factory);
         return shown;
-    }
-    // The screen has left the stage: the next check's screen in a guided test, else the main
-    // screen.
-    bool hasHandedOver() const {
-        return engine::Director::getInstance()->getRunningScene() != checkScene;
-    }
-    // Taps the button that a shown label names; false when no such label shows.
-    bool tapButton(const std::string& label) const {
-        engine::Label* found = findShownLabel(shown, label);
-        if (!found) {
-            return false;
-        }
-        tap(found->getParent());
-        return true;
     }
     engine::Vec2 markerAt(const char* image) const {
         return findSprite(shown, image)->getPosition();
@@ -215,7 +198,7 @@ TEST_F(MultiTouchViewControllerTest, TimeLeftCountsTheTouchPhaseDown) {
 }
 
 TEST_F(MultiTouchViewControllerTest, InstructionPhaseCountsDownAndFailsAtZero) {
-    ASSERT_NE(start(&createInstructionPhase, 2), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 2), nullptr);
     EXPECT_NE(findShownLabel(shown, "Touch any two points on the screen at the same time."),
               nullptr);
     // Fingers before the touch phase change nothing.
@@ -228,7 +211,7 @@ TEST_F(MultiTouchViewControllerTest, InstructionPhaseCountsDownAndFailsAtZero) {
 }
 
 TEST_F(MultiTouchViewControllerTest, InstructionButtonsSkipPauseAndStart) {
-    ASSERT_NE(start(&createInstructionPhase, 20), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 20), nullptr);
     ASSERT_TRUE(tapButton("Pause 20"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
     stepFor(3);
@@ -242,7 +225,7 @@ TEST_F(MultiTouchViewControllerTest, InstructionButtonsSkipPauseAndStart) {
     stepFor(19.5);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
 
-    ASSERT_NE(start(&createInstructionPhase, 20), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 20), nullptr);
     ASSERT_TRUE(tapButton("Skip"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
 }
@@ -252,10 +235,10 @@ TEST_F(MultiTouchViewControllerTest, GuidedSkipButtonSkipsInEitherMode) {
         SCOPED_TRACE(isGuidedMode ? "guided" : "not guided");
         settings->isGuidedMode = isGuidedMode;
         ASSERT_NE(start(), nullptr);
-        engine::Sprite* skip = findSprite(shown, GUIDED_SKIP_IMAGE);
+        engine::Node* skip = buttonDrawn(shown, GUIDED_SKIP_IMAGE);
         ASSERT_NE(skip, nullptr);
 
-        tap(skip->getParent());
+        tapNode(skip);
 
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
         // The tap went to the button, not to a marker.
@@ -312,14 +295,9 @@ TEST_F(MultiTouchViewControllerTest, NoHandOutsideGuidedMode) {
 
 TEST_F(MultiTouchViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     MultiTouchViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> made(DeviceCheckObject::create(DEVICE_CHECK_MULTITOUCH));
-    made->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(made.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_MULTITOUCH);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(dynamic_cast<MultiTouchViewController*>(
-                  scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-              nullptr);
+    EXPECT_NE(screenOf<MultiTouchViewController>(scene.get()), nullptr);
 }
 
 TEST_F(MultiTouchViewControllerTest, EveryImageOfTheScreenIsShipped) {

@@ -8,7 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -70,13 +70,9 @@ TEST_F(MuteSwitchViewControllerTest, SkipButtonOfEitherLayoutSkips) {
         settings->isGuidedMode = isGuidedMode;
         MuteSwitchViewController* shown = start(20);
         ASSERT_NE(shown, nullptr);
-        // The skip button's label is "Skip"; the guided one has none, so it is found by image.
-        engine::Node* skip =
-            isGuidedMode ? static_cast<engine::Node*>(
-                               findSprite(shown, "images/btns/btn_fail_round2.png")->getParent())
-                         : findShownLabel(shown, "Skip")->getParent();
+        engine::Node* skip = skipButton(shown, isGuidedMode);
 
-        tap(skip);
+        tapNode(skip);
 
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
     }
@@ -131,14 +127,9 @@ TEST_F(MuteSwitchViewControllerTest, MessageAndHintFollowTheLayoutAndPlatform) {
 
 TEST_F(MuteSwitchViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     MuteSwitchViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(DEVICE_CHECK_MUTE_SWITCH));
-    shown->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_MUTE_SWITCH);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(dynamic_cast<MuteSwitchViewController*>(
-                  scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-              nullptr);
+    EXPECT_NE(screenOf<MuteSwitchViewController>(scene.get()), nullptr);
 }
 
 TEST_F(MuteSwitchViewControllerTest, EveryImageOfTheScreenIsShipped) {

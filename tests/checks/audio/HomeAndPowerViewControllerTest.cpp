@@ -10,7 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -31,9 +31,6 @@ protected:
     HomeAndPowerViewController* start(ENUM_DEVICE_CHECK_INDEX type, int seconds) {
         return startScreen<HomeAndPowerViewController>(type, seconds,
                                                        &HomeAndPowerViewController::createScene);
-    }
-    static engine::Vec2 worldPosition(const engine::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
     }
 };
 
@@ -125,12 +122,9 @@ TEST_F(HomeAndPowerViewControllerTest, SkipButtonOfEitherLayoutSkips) {
         javaSide.clearCalls();
         HomeAndPowerViewController* shown = start(DEVICE_CHECK_POWER_BUTTON, 20);
         ASSERT_NE(shown, nullptr);
-        engine::Node* skip =
-            isGuidedMode ? static_cast<engine::Node*>(
-                               findSprite(shown, "images/btns/btn_fail_round2.png")->getParent())
-                         : findShownLabel(shown, "Skip")->getParent();
+        engine::Node* skip = skipButton(shown, isGuidedMode);
 
-        tap(skip);
+        tapNode(skip);
 
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
         EXPECT_EQ(switchCalls(POWER_DETECTOR), (std::vector<bool>{true, false}));
@@ -225,7 +219,7 @@ TEST_F(HomeAndPowerViewControllerTest, GuidedPowerCheckOnAndroidPressesTheKeyAga
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.seconds);
         stepFor(opened + moment.seconds - engine::Director::getInstance()->getTotalTime());
-        const engine::Vec2 at = worldPosition(hand);
+        const engine::Vec2 at = worldCentre(hand);
         EXPECT_EQ(at.distance(engine::Vec2(302, 502)) < 0.5f, moment.isAtKey)
             << at.x << ", " << at.y;
     }
@@ -236,14 +230,9 @@ TEST_F(HomeAndPowerViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     for (const ENUM_DEVICE_CHECK_INDEX type :
          {DEVICE_CHECK_HOME_BUTTON, DEVICE_CHECK_POWER_BUTTON}) {
         SCOPED_TRACE(type);
-        engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(type));
-        shown->release();
-        engine::RefPtr<engine::Scene> scene(
-            DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+        const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(type);
         ASSERT_NE(scene.get(), nullptr);
-        EXPECT_NE(dynamic_cast<HomeAndPowerViewController*>(
-                      scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-                  nullptr);
+        EXPECT_NE(screenOf<HomeAndPowerViewController>(scene.get()), nullptr);
     }
 }
 

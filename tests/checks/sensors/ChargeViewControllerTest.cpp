@@ -8,7 +8,7 @@
 #include "core/ApplicationDelegate.h"
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -117,27 +117,15 @@ TEST_F(ChargeViewControllerTest, FinishedCheckIgnoresFurtherVerdicts) {
 }
 
 TEST_F(ChargeViewControllerTest, ButtonsGiveTheirVerdicts) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE expected;
-    };
-    const Case cases[] = {
-        {false, "Skip", nullptr, DEVICE_CHECK_STATE_SKIPPED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, "images/btns/btn_fail_round2.png", DEVICE_CHECK_STATE_SKIPPED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : SKIP_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         settings->isGuidedMode = c.isGuidedMode;
         ChargeViewController* shown = start(DEVICE_CHECK_CHARGE, 20, false, false);
         ASSERT_NE(shown, nullptr);
-        engine::Node* button = c.label ? findShownLabel(shown, c.label)
-                                       : static_cast<engine::Node*>(findSprite(shown, c.image));
+        engine::Node* button = buttonOf(shown, c);
         ASSERT_NE(button, nullptr);
-        tap(button->getParent());
-        EXPECT_EQ(check->state, c.expected);
+        tapNode(button);
+        EXPECT_EQ(check->state, c.state);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
     }
 }

@@ -10,7 +10,7 @@
 #include "native/NativeUtils.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -105,9 +105,9 @@ TEST_F(CheckViewControllerTest, VerdictsWriteTheirStateAndHandOverToTheNextScree
     const Case cases[] = {
         {true, [](SampleCheckScreen* s) { s->didUpdateBarometer(1013); }, DEVICE_CHECK_STATE_PASSED,
          "the platform event passes"},
-        {true, [](SampleCheckScreen* s) { tap(s->guidedSkipButton); }, DEVICE_CHECK_STATE_SKIPPED,
-         "the guided skip button skips"},
-        {false, [](SampleCheckScreen* s) { tap(s->skipButton); }, DEVICE_CHECK_STATE_SKIPPED,
+        {true, [](SampleCheckScreen* s) { tapNode(s->guidedSkipButton); },
+         DEVICE_CHECK_STATE_SKIPPED, "the guided skip button skips"},
+        {false, [](SampleCheckScreen* s) { tapNode(s->skipButton); }, DEVICE_CHECK_STATE_SKIPPED,
          "the bottom bar's skip button skips"},
         {true, [](SampleCheckScreen* s) { s->tapFailed(); }, DEVICE_CHECK_STATE_FAILED,
          "a fail tap fails"},
@@ -172,7 +172,7 @@ TEST_F(CheckViewControllerTest, PauseHoldsTheCountdownAndPausingAgainRunsItOn) {
     stepFor(2);
     ASSERT_EQ(check->secondsLeft, 3);
 
-    tap(screen->pauseButton);
+    tapNode(screen->pauseButton);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
     stepFor(10);
     EXPECT_EQ(check->secondsLeft, 3);
@@ -252,7 +252,7 @@ TEST_F(CheckViewControllerTest, VerdictPhaseCountsTheAnswerTimeAndRestartMeasure
     screen->tapRestart();
     EXPECT_EQ(screen->verdictPhaseHidden, 1);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING) << "restarted into the measurement";
-    tap(screen->passButton);
+    tapNode(screen->passButton);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
 }
 

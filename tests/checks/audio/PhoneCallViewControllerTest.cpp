@@ -10,7 +10,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -188,14 +188,9 @@ TEST_F(PhoneCallViewControllerTest, FinishedCheckIgnoresFurtherVerdicts) {
 
 TEST_F(PhoneCallViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     PhoneCallViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(DEVICE_CHECK_CALL));
-    shown->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_CALL);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(dynamic_cast<PhoneCallViewController*>(
-                  scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-              nullptr);
+    EXPECT_NE(screenOf<PhoneCallViewController>(scene.get()), nullptr);
 }
 
 TEST_F(PhoneCallViewControllerTest, EveryImageOfTheScreenIsShipped) {

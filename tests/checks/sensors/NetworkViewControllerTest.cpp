@@ -10,7 +10,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -177,27 +177,15 @@ TEST_F(NetworkViewControllerTest, CountdownEndFailsAndNothingChangesTheVerdictAf
 }
 
 TEST_F(NetworkViewControllerTest, ButtonsOfEitherLayoutGiveTheirVerdicts) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE state;
-    };
-    const Case cases[] = {
-        {false, "Skip", nullptr, DEVICE_CHECK_STATE_SKIPPED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, "images/btns/btn_fail_round2.png", DEVICE_CHECK_STATE_SKIPPED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : SKIP_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         settings->isGuidedMode = c.isGuidedMode;
         NetworkViewController* shown = start(DEVICE_CHECK_CELLULAR, false, false);
         ASSERT_NE(shown, nullptr);
-        engine::Node* button = c.label ? static_cast<engine::Node*>(findShownLabel(shown, c.label))
-                                       : static_cast<engine::Node*>(findSprite(shown, c.image));
+        engine::Node* button = buttonOf(shown, c);
         ASSERT_NE(button, nullptr);
 
-        tap(button->getParent());
+        tapNode(button);
 
         EXPECT_EQ(check->state, c.state);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
@@ -209,7 +197,7 @@ TEST_F(NetworkViewControllerTest, PauseStopsTheCountdownButNotTheNetworkEvents) 
     NetworkViewController* shown = start(DEVICE_CHECK_WIFI, false, false, 2);
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(findShownLabel(shown, TURN_ON_WIFI), nullptr);
-    tap(findShownLabel(shown, "Pause 2")->getParent());
+    tapNode(buttonLabelled(shown, "Pause 2"));
     ASSERT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
     stepFor(5);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
@@ -222,14 +210,9 @@ TEST_F(NetworkViewControllerTest, RegisteredScreenIsWhatTheFlowOpensForBothKinds
     NetworkViewController::registerScreen();
     for (const ENUM_DEVICE_CHECK_INDEX type : {DEVICE_CHECK_WIFI, DEVICE_CHECK_CELLULAR}) {
         SCOPED_TRACE(type);
-        engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(type));
-        shown->release();
-        engine::RefPtr<engine::Scene> scene(
-            DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+        const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(type);
         ASSERT_NE(scene.get(), nullptr);
-        EXPECT_NE(dynamic_cast<NetworkViewController*>(
-                      scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-                  nullptr);
+        EXPECT_NE(screenOf<NetworkViewController>(scene.get()), nullptr);
     }
     for (const char* image :
          {WIFI_OFF_IMAGE, "images/icos/ico_wifi.png", "images/icos/ico_cellular.png"}) {

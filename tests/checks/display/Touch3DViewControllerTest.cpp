@@ -13,13 +13,12 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
 constexpr const char* DETECTOR = "set3DTouchDetector";
 constexpr const char* ICON_IMAGE = "images/icos/ico_3d_touch_in_progress.png";
-constexpr const char* GUIDED_SKIP_IMAGE = "images/btns/btn_fail_round2.png";
 // Away from every button of the screen.
 const engine::Vec2 PRESS_POINT{320, 700};
 
@@ -32,10 +31,8 @@ engine::Scene* createPressurePhase(DeviceCheckObject* shown) {
 }
 
 // The screen as a check opened without any auto flag: the instruction phase first.
-engine::Scene* createInstructionPhase(DeviceCheckObject* shown) {
-    DataManager::getInstance()->isAutoTestRunning = false;
-    return createPressurePhase(shown);
-}
+constexpr DataManager::DeviceCheckSceneFactory createInstructionPhase =
+    &withoutAutoFlags<&createPressurePhase>;
 
 // A request that starts by itself, which this screen does not follow.
 engine::Scene* createAutoStartOnly(DeviceCheckObject* shown) {
@@ -63,17 +60,6 @@ protected:
     }
     bool shows(const std::string& text) const { return findShownLabel(shown, text) != nullptr; }
     float iconScale() const { return findSprite(shown, ICON_IMAGE)->getScale(); }
-    bool hasHandedOver() const {
-        return engine::Director::getInstance()->getRunningScene() != checkScene;
-    }
-    bool tapButton(const std::string& label) const {
-        engine::Label* found = findShownLabel(shown, label);
-        if (!found) {
-            return false;
-        }
-        tap(found->getParent());
-        return true;
-    }
 
     // The platform's events and the touches' pressure both come through the app's delegate.
     ApplicationDelegate app;
@@ -169,7 +155,7 @@ TEST_F(Touch3DViewControllerTest, LiftingAPressingFingerResetsTheDisplay) {
 }
 
 TEST_F(Touch3DViewControllerTest, InstructionPhaseIgnoresPressureUntilStarted) {
-    ASSERT_NE(start(&createInstructionPhase), nullptr);
+    ASSERT_NE(start(createInstructionPhase), nullptr);
     EXPECT_TRUE(shows("Press on the screen until it shows 100%."));
     EXPECT_TRUE(switchCalls(DETECTOR).empty());
 
@@ -197,7 +183,7 @@ TEST_F(Touch3DViewControllerTest, EachPhaseFailsWhenItsTimeRunsOut) {
         const char* reason;
     };
     const Case cases[] = {
-        {&createInstructionPhase, 2, 60, {false}, "the instruction phase's countdown"},
+        {createInstructionPhase, 2, 60, {false}, "the instruction phase's countdown"},
         {&createAutoStartOnly, 2, 60, {false}, "a request that starts by itself waits too"},
         {&createPressurePhase, 60, 2, {true, false}, "the pressure phase's own limit"},
     };
@@ -220,21 +206,21 @@ TEST_F(Touch3DViewControllerTest, SkipButtonsOfBothPhasesSkip) {
         SCOPED_TRACE(isGuidedMode ? "guided" : "not guided");
         settings->isGuidedMode = isGuidedMode;
         ASSERT_NE(start(), nullptr);
-        engine::Sprite* skip = findSprite(shown, GUIDED_SKIP_IMAGE);
+        engine::Node* skip = buttonDrawn(shown, GUIDED_SKIP_IMAGE);
         ASSERT_NE(skip, nullptr);
-        tap(skip->getParent());
+        tapNode(skip);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
         step(FRAME);
         EXPECT_TRUE(hasHandedOver());
     }
-    ASSERT_NE(start(&createInstructionPhase), nullptr);
+    ASSERT_NE(start(createInstructionPhase), nullptr);
     ASSERT_TRUE(tapButton("Skip"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
 }
 
 TEST_F(Touch3DViewControllerTest, PauseStopsTheInstructionCountdown) {
-    ASSERT_NE(start(&createInstructionPhase, 3), nullptr);
+    ASSERT_NE(start(createInstructionPhase, 3), nullptr);
     ASSERT_TRUE(tapButton("Pause 3"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PAUSED);
     stepFor(10);
@@ -284,14 +270,9 @@ TEST_F(Touch3DViewControllerTest, GuidedIconPulsesUntilAFingerGoesDown) {
 
 TEST_F(Touch3DViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     Touch3DViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> made(DeviceCheckObject::create(DEVICE_CHECK_TOUCH_3D));
-    made->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(made.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_TOUCH_3D);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(
-        dynamic_cast<Touch3DViewController*>(scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-        nullptr);
+    EXPECT_NE(screenOf<Touch3DViewController>(scene.get()), nullptr);
 }
 
 TEST_F(Touch3DViewControllerTest, EveryImageOfTheScreenIsShipped) {

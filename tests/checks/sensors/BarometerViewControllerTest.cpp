@@ -10,7 +10,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(BarometerViewControllerTest, GuidedPassPendingWhenSkippedGivesOnlyTheSkip
     ASSERT_NE(shown, nullptr);
     shown->didUpdateBarometer(100);
     stepFor(0.35);
-    tap(findSprite(shown, "images/btns/btn_fail_round2.png")->getParent());
+    tapNode(skipButton(shown, true));
     stepFor(1);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
     EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
@@ -151,23 +151,18 @@ TEST_F(BarometerViewControllerTest, GuidedPassPendingWhenSkippedGivesOnlyTheSkip
 TEST_F(BarometerViewControllerTest, SkipButtonOutsideTheGuidedLayoutSkips) {
     BarometerViewController* shown = start(20, false);
     ASSERT_NE(shown, nullptr);
-    engine::Label* skip = findShownLabel(shown, "Skip");
+    engine::Node* skip = skipButton(shown, false);
     ASSERT_NE(skip, nullptr);
-    tap(skip->getParent());
+    tapNode(skip);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_SKIPPED);
     EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
 }
 
 TEST_F(BarometerViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     BarometerViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(DEVICE_CHECK_BAROMETER));
-    shown->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_BAROMETER);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(dynamic_cast<BarometerViewController*>(
-                  scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-              nullptr);
+    EXPECT_NE(screenOf<BarometerViewController>(scene.get()), nullptr);
 }
 
 TEST_F(BarometerViewControllerTest, EveryImageOfTheScreenIsShipped) {

@@ -10,7 +10,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
-#include "tests/checks/template/CheckScreenFixture.h"
+#include "tests/support/CheckScreenFixture.h"
 
 namespace {
 
@@ -25,13 +25,7 @@ protected:
         return startScreen<BluetoothViewController>(DEVICE_CHECK_BLUETOOTH, seconds,
                                                     &BluetoothViewController::createScene);
     }
-    size_t requestCount() const {
-        size_t count = 0;
-        for (const java::JavaCall& call : javaSide.getCalls()) {
-            count += call.method == REQUEST ? 1 : 0;
-        }
-        return count;
-    }
+    size_t requestCount() const { return static_cast<size_t>(countJavaCalls(REQUEST)); }
 };
 
 TEST_F(BluetoothViewControllerTest, AlreadyOnPassesAfterTheShortDelayWithoutTheDetector) {
@@ -92,29 +86,17 @@ TEST_F(BluetoothViewControllerTest, BluetoothLeftOffFailsAtTheCountdownsEnd) {
 }
 
 TEST_F(BluetoothViewControllerTest, ButtonsGiveTheirVerdicts) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE expected;
-    };
-    const Case cases[] = {
-        {false, "Skip", nullptr, DEVICE_CHECK_STATE_SKIPPED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, "images/btns/btn_fail_round2.png", DEVICE_CHECK_STATE_SKIPPED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : SKIP_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         settings->isGuidedMode = c.isGuidedMode;
         BluetoothViewController* shown = start(20);
         ASSERT_NE(shown, nullptr);
-        engine::Node* button = c.label ? findShownLabel(shown, c.label)
-                                       : static_cast<engine::Node*>(findSprite(shown, c.image));
+        engine::Node* button = buttonOf(shown, c);
         ASSERT_NE(button, nullptr);
 
-        tap(button->getParent());
+        tapNode(button);
 
-        EXPECT_EQ(check->state, c.expected);
+        EXPECT_EQ(check->state, c.state);
         EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
     }
 }
@@ -135,14 +117,9 @@ TEST_F(BluetoothViewControllerTest, GuidedLayoutHidesTheBottomBarAndShowsTheTime
 
 TEST_F(BluetoothViewControllerTest, RegisteredScreenIsWhatTheFlowOpens) {
     BluetoothViewController::registerScreen();
-    engine::RefPtr<DeviceCheckObject> shown(DeviceCheckObject::create(DEVICE_CHECK_BLUETOOTH));
-    shown->release();
-    engine::RefPtr<engine::Scene> scene(
-        DataManager::getInstance()->getDeviceCheckScene(shown.get()));
+    const engine::RefPtr<engine::Scene> scene = sceneTheFlowOpens(DEVICE_CHECK_BLUETOOTH);
     ASSERT_NE(scene.get(), nullptr);
-    EXPECT_NE(dynamic_cast<BluetoothViewController*>(
-                  scene->getChildByTag(BaseViewController::SCREEN_TAG)),
-              nullptr);
+    EXPECT_NE(screenOf<BluetoothViewController>(scene.get()), nullptr);
 }
 
 TEST_F(BluetoothViewControllerTest, EveryImageOfTheScreenIsShipped) {

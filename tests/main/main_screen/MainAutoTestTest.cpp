@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/LanguageManager.h"
+#include "main/LanguageViewController.h"
 #include "main/MainViewController.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/ScriptedHttpClient.h"
@@ -234,6 +236,48 @@ TEST_F(MainAutoTestTest, SequenceModeHandsOverToTheChecksScreens) {
     EXPECT_EQ(getScreenCheckKey(), "COMPLETE");
 }
 
+TEST_F(MainAutoTestTest, RefreshToARequestThatIsGoneForgetsTheOldChecks) {
+    MainViewController* main = showDashboard("proximity;compass;\n");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(dataManager->proximityCheck, nullptr);
+    std::filesystem::remove(environment.getRoot() / "shared" / "testList.txt");
+    main->tapTopRefresh();
+    EXPECT_FALSE(main->isDeviceChecksLoaded);
+    EXPECT_TRUE(dataManager->getDeviceChecks().empty());
+    EXPECT_EQ(dataManager->proximityCheck, nullptr);
+    EXPECT_EQ(dataManager->compassCheck, nullptr);
+    // Events of the old checks' kinds reach no freed check.
+    jni::didProximitySensor(true);
+    jni::didUpdateHeading(90);
+    test::runFor(0.1f);
+    EXPECT_FALSE(dataManager->isAutoTestRunning);
+}
+
+TEST_F(MainAutoTestTest, ACompletionEntryInTheRequestIsNoTileAndEndsNothing) {
+    settings->isResultHistoryEnabled = false;
+    MainViewController* main = showDashboard("volumeup;complete;volumedown;\n");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(keysOf(main->dashboardChecks), (Keys{"volumeup", "volumedown"}));
+    main->startAutoTest(true);
+    letTheRunGoOn();
+    jni::didVolumeUp();
+    test::runFor(0.2f);
+    EXPECT_EQ(getScreenCheckKey(), "volumedown");
+    EXPECT_TRUE(dataManager->isAutoTestRunning);
+}
+
+TEST_F(MainAutoTestTest, TheIdleStartIsDroppedOnceTheScreenHasGone) {
+    MainViewController* main = showDashboard("volumeup;\n");
+    ASSERT_NE(main, nullptr);
+    jni::didProximitySensor(true);
+    // The language screen takes the main screen's place in the frame that hands the start to
+    // the queue again, so the start runs once the main screen has gone.
+    director->replaceScene(LanguageViewController::createScene(nullptr));
+    test::step(0);
+    test::step(0);
+    EXPECT_FALSE(dataManager->isAutoTestRunning);
+}
+
 // Outside guided mode the dashboard runs the checks itself.
 class MainInlineTest : public MainAutoTestTest {
 protected:
@@ -293,6 +337,30 @@ TEST_F(MainInlineTest, PlatformEventsSettleTheRunningCheck) {
     letTheRunGoOn();
     EXPECT_FALSE(dataManager->isAutoTestRunning);
     EXPECT_TRUE(main->isAutoTestFinished);
+}
+
+TEST_F(MainInlineTest, StoppingTheMicrophoneCheckCleansUpLaterButBeforeANewRun) {
+    MainViewController* main = startRun("recordback;home;\n");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->currentCheck, nullptr);
+    ASSERT_EQ(main->currentCheck->type, DEVICE_CHECK_MICROPHONE);
+    main->stopAutoTest(true);
+    EXPECT_EQ(main->currentCheck->type, DEVICE_CHECK_MICROPHONE);
+    test::runFor(0.4f);
+    EXPECT_EQ(main->currentCheck, nullptr);
+    EXPECT_EQ(dataManager->nextCheckIndex, 0);
+
+    // A start within the delay replaces the list; the clean-up runs first and never reads the
+    // old list's check afterwards.
+    main->startAutoTest(true);
+    letTheRunGoOn();
+    ASSERT_NE(main->currentCheck, nullptr);
+    main->stopAutoTest(true);
+    main->startAutoTest(true);
+    test::runFor(1.0f);
+    ASSERT_NE(main->currentCheck, nullptr);
+    EXPECT_EQ(main->currentCheck->type, DEVICE_CHECK_MICROPHONE);
+    EXPECT_EQ(dataManager->nextCheckIndex, 2);
 }
 
 TEST_F(MainInlineTest, APushedScreensSkipCountsAsAFailure) {

@@ -112,10 +112,8 @@ constexpr JsonFormat FUNCTION_LIST = {"list_func", "func_key", "func_name",
 constexpr JsonFormat JSON_REQUEST = {"requests", "headerKey", "functionDescription",
                                      readJsonRequestLimitAndParts};
 
-// The request's text: `content` when given, else the file. A text read from a file becomes the
-// request's name and text at once; the caller blanks its secrets once it has read the entries.
-// Empty when there is no text.
-std::string obtainRequestText(DataManager& data, const std::string& fileName, bool fromSharing,
+// The request's text: `content` when given, else the file. Empty when there is no text.
+std::string obtainRequestText(const std::string& fileName, bool fromSharing,
                               const std::string& content) {
     if (!content.empty()) {
         return content;
@@ -133,10 +131,6 @@ std::string obtainRequestText(DataManager& data, const std::string& fileName, bo
             text = files->getStringFromFile(path);
         }
     }
-    if (!text.empty()) {
-        data.requestName = fileName;
-        data.requestString = text;
-    }
     return text;
 }
 
@@ -153,10 +147,13 @@ std::string withoutSpans(const std::string& text, const std::vector<TextSpan>& s
     return kept;
 }
 
-// History files store the request text, so a Wi-Fi password never reaches them.
-void storeBlankedRequestText(DataManager& data, const std::string& text, bool isFromFile,
-                             const std::vector<TextSpan>& passwords) {
+// A request read from a file becomes the request's name and text once its entries are read.
+// History files store the text, so a Wi-Fi password never reaches them; a text that could not
+// be read, whose passwords cannot be found, is never stored.
+void storeRequestText(DataManager& data, const std::string& fileName, const std::string& text,
+                      bool isFromFile, const std::vector<TextSpan>& passwords) {
     if (isFromFile) {
+        data.requestName = fileName;
         data.requestString = withoutSpans(text, passwords);
     }
 }
@@ -355,7 +352,7 @@ CheckList readJsonRequest(const JsonFormat& format, const std::string& fileName,
     if (!data || !settings) {
         return {};
     }
-    const std::string text = obtainRequestText(*data, fileName, fromSharing, content);
+    const std::string text = obtainRequestText(fileName, fromSharing, content);
     if (text.empty()) {
         return {};
     }
@@ -377,7 +374,7 @@ CheckList readJsonRequest(const JsonFormat& format, const std::string& fileName,
     ReadList list = startList();
     std::vector<TextSpan> passwords;
     addJsonEntries(format, document, buffer, text, list, passwords);
-    storeBlankedRequestText(*data, text, content.empty(), passwords);
+    storeRequestText(*data, fileName, text, content.empty(), passwords);
 
     if (const auto ads = requesttext::getStringMember(document, "ads")) {
         settings->isAdsShown = requesttext::parseInt(*ads) != 0;
@@ -395,7 +392,7 @@ CheckList DataManager::initDeviceChecks(std::string fileName, bool fromSharing,
     if (!data || !settings) {
         return {};
     }
-    const std::string text = obtainRequestText(*data, fileName, fromSharing, content);
+    const std::string text = obtainRequestText(fileName, fromSharing, content);
     if (text.empty()) {
         return {};
     }
@@ -422,7 +419,7 @@ CheckList DataManager::initDeviceChecks(std::string fileName, bool fromSharing,
         }
         DataManager::addDeviceChecksOfEntry(entry, list.checks, list.sharedCameraCheck);
     }
-    storeBlankedRequestText(*data, text, content.empty(), passwords);
+    storeRequestText(*data, fileName, text, content.empty(), passwords);
     return finishList(*data, list);
 }
 

@@ -476,13 +476,15 @@ TEST_F(RequestReadersTest, MalformedJsonIsNoRequestAndChangesOnlyTheRequestText)
         SCOPED_TRACE(text.substr(0, 60));
         dataManager->isAutoStart = true;
         settings->isPortIndexShown = true;
-        dataManager->requestString.clear();
+        dataManager->requestName = "testList.txt";
+        dataManager->requestString = "wifi:home:;";
         writeShared("request.json", text);
         EXPECT_TRUE(DataManager::initDeviceChecks3("request.json", true, "").empty());
         EXPECT_TRUE(dataManager->isAutoStart) << "no reset";
         EXPECT_TRUE(settings->isPortIndexShown) << "no request-wide member";
-        EXPECT_EQ(dataManager->requestName, "request.json");
-        EXPECT_EQ(dataManager->requestString, text);
+        // A text whose passwords cannot be found is never kept for the history.
+        EXPECT_EQ(dataManager->requestName, "testList.txt");
+        EXPECT_EQ(dataManager->requestString, "wifi:home:;");
     }
 }
 

@@ -700,13 +700,17 @@ void MainViewController::tapTopRefresh() {
     refreshAutoTest();
 }
 
-void MainViewController::refreshAutoTest() {
-    isAutoTestFinished = false;
-    isDeviceChecksLoaded = false;
+void MainViewController::showAutoTestStart() {
     autoTestLabel->setString(LanguageManager::getTranslation("start"));
     if (SettingManager::getInstance()->isMiddleBarLayout) {
         setAutoTestSpriteImage(AUTO_TEST_START_IMAGE);
     }
+}
+
+void MainViewController::refreshAutoTest() {
+    isAutoTestFinished = false;
+    isDeviceChecksLoaded = false;
+    showAutoTestStart();
     DataManager::getInstance()->nextCheckIndex = 0;
     currentCheck = nullptr;
     currentItemView = nullptr;

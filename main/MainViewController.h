@@ -214,6 +214,8 @@ private:
     // Reloads the table and puts its content back where it was.
     static void reloadKeepingOffset(engine::ui::TableView* table);
     void setAutoTestSpriteImage(const char* image);
+    // The button's text and, in the middle-bar layout, its image for an idle test.
+    void showAutoTestStart();
     void runAfter(float delay, std::function<void()> step);
     // The idle start by a covered proximity sensor.
     void startAutoTestByProximity();

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr const char* AUTO_TEST_START_IMAGE = "images/btns/btn_auto_test_start.png";
 constexpr const char* AUTO_TEST_PAUSE_IMAGE = "images/btns/btn_auto_test_pause.png";
 constexpr uint8_t DIMMED = 127;
 constexpr uint8_t OPAQUE = 255;
@@ -318,10 +317,7 @@ void MainViewController::stopAutoTest(bool silent) {
     }
     percentLabel->setVisible(false);
     refreshButton->setVisible(true);
-    autoTestLabel->setString(LanguageManager::getTranslation("start"));
-    if (SettingManager::getInstance()->isMiddleBarLayout) {
-        setAutoTestSpriteImage(AUTO_TEST_START_IMAGE);
-    }
+    showAutoTestStart();
     SoundUtils::stopAll();
     ZyPopup::hide();
     AutoTestPopup::hide();

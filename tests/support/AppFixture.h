@@ -101,6 +101,15 @@ private:
         bool isExternalModeEnabled = false;
         bool isAdsEnabled = false;
         bool isAdsShown = false;
+        int requestMode = 0;
+        bool isSequenceMode = false;
+        bool isGuidedMode = false;
+        bool isSettingViewEnabled = false;
+        bool isMiddleBarLayout = false;
+        bool isResultHistoryEnabled = false;
+        bool isPortIndexShown = false;
+        std::string portIndexText;
+        std::string resultServiceAddress;
         std::string topAdName;
         std::string bottomAdName;
         float adScale = 0;
@@ -116,6 +125,15 @@ private:
                  settings->isExternalModeEnabled,
                  settings->isAdsEnabled,
                  settings->isAdsShown,
+                 settings->requestMode,
+                 settings->isSequenceMode,
+                 settings->isGuidedMode,
+                 settings->isSettingViewEnabled,
+                 settings->isMiddleBarLayout,
+                 settings->isResultHistoryEnabled,
+                 settings->isPortIndexShown,
+                 settings->portIndexText,
+                 settings->resultServiceAddress,
                  NativeUtils::topAdName,
                  NativeUtils::bottomAdName,
                  NativeUtils::adScale,
@@ -131,6 +149,15 @@ private:
         settings->isExternalModeEnabled = saved.isExternalModeEnabled;
         settings->isAdsEnabled = saved.isAdsEnabled;
         settings->isAdsShown = saved.isAdsShown;
+        settings->requestMode = saved.requestMode;
+        settings->isSequenceMode = saved.isSequenceMode;
+        settings->isGuidedMode = saved.isGuidedMode;
+        settings->isSettingViewEnabled = saved.isSettingViewEnabled;
+        settings->isMiddleBarLayout = saved.isMiddleBarLayout;
+        settings->isResultHistoryEnabled = saved.isResultHistoryEnabled;
+        settings->isPortIndexShown = saved.isPortIndexShown;
+        settings->portIndexText = saved.portIndexText;
+        settings->resultServiceAddress = saved.resultServiceAddress;
         NativeUtils::topAdName = saved.topAdName;
         NativeUtils::bottomAdName = saved.bottomAdName;
         NativeUtils::adScale = saved.adScale;

@@ -46,7 +46,7 @@ protected:
 TEST_F(MainAutoTestTest, GuidedRunGivesEachCheckItsScreenAndEndsOnTheResultScreen) {
     MainViewController* main = showDashboard("proximity;volumeup;wifi;volumedown;\n");
     ASSERT_NE(main, nullptr);
-    tapCentre(main->autoTestButton);
+    test::tapNode(main->autoTestButton);
     EXPECT_TRUE(dataManager->isAutoTestRunning);
     EXPECT_TRUE(test::hasClicked());
     EXPECT_EQ(readShared("status.txt"), "Started");
@@ -166,9 +166,9 @@ TEST_F(MainAutoTestTest, StopAndStartWithinTheDelayAdvanceOnce) {
 TEST_F(MainAutoTestTest, TheButtonTakesNoTapsInTheFirstMoments) {
     MainViewController* main = showDashboard("volumeup;\n");
     ASSERT_NE(main, nullptr);
-    tapCentre(main->autoTestButton);
+    test::tapNode(main->autoTestButton);
     test::runFor(0.1f);
-    tapCentre(main->autoTestButton);
+    test::tapNode(main->autoTestButton);
     EXPECT_TRUE(dataManager->isAutoTestRunning);
     EXPECT_EQ(main->autoTestSprite->getOpacity(), 127);
     letTheRunGoOn();
@@ -435,7 +435,7 @@ TEST_F(MainSubmissionTest, WhileChargingTheAppEndsOnceTheStationLeavesItsFile) {
     MainViewController* main = finishRun("volumeup;\n");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->autoTestLabel->getString(), LanguageManager::getTranslation("submit"));
-    tapCentre(main->autoTestButton);
+    test::tapNode(main->autoTestButton);
     // Nothing is posted while the device charges.
     EXPECT_TRUE(httpClient.getRequests().empty());
     test::runFor(3.0f);

@@ -20,26 +20,16 @@
 
 // The app launched on a simulated phone with every screen that exists, straight onto the main
 // screen (no splash), without ads, and with the request that a test writes into the phone's
-// shared folder (external mode) or the assets' own list. The options that a test changes are
-// put back afterwards.
+// shared folder (external mode) or the assets' own list.
 class MainScreenFixture : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        saved = {settings->requestMode,       settings->isSequenceMode,
-                 settings->isGuidedMode,      settings->isSettingViewEnabled,
-                 settings->isMiddleBarLayout, settings->isResultHistoryEnabled,
-                 settings->isPortIndexShown,  settings->portIndexText};
         setScreenSize(PHONE_SIZE);
         settings->isSplashEnabled = false;
         settings->isAdsShown = false;
         settings->isExternalModeEnabled = true;
         registerAppScreens();
-    }
-
-    void TearDown() override {
-        AppFixture::TearDown();
-        restoreOptions();
     }
 
     static void setScreenSize(engine::Size size) {
@@ -96,37 +86,6 @@ protected:
         return found;
     }
 
-    // A tap at the centre of the node's content.
-    static void tapCentre(const engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        test::tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-    }
-
     static constexpr engine::Size PHONE_SIZE{1080, 1920};
     static constexpr int SCREEN_DPI = 480;
-
-private:
-    void restoreOptions() const {
-        settings->requestMode = saved.requestMode;
-        settings->isSequenceMode = saved.isSequenceMode;
-        settings->isGuidedMode = saved.isGuidedMode;
-        settings->isSettingViewEnabled = saved.isSettingViewEnabled;
-        settings->isMiddleBarLayout = saved.isMiddleBarLayout;
-        settings->isResultHistoryEnabled = saved.isResultHistoryEnabled;
-        settings->isPortIndexShown = saved.isPortIndexShown;
-        settings->portIndexText = saved.portIndexText;
-    }
-
-    // The options that the app fixture leaves to its tests.
-    struct SavedOptions {
-        int requestMode = 0;
-        bool isSequenceMode = false;
-        bool isGuidedMode = false;
-        bool isSettingViewEnabled = false;
-        bool isMiddleBarLayout = false;
-        bool isResultHistoryEnabled = false;
-        bool isPortIndexShown = false;
-        std::string portIndexText;
-    };
-    SavedOptions saved;
 };

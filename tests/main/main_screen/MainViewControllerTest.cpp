@@ -250,7 +250,7 @@ TEST_F(MainViewControllerTest, TileTapRunsOneCheckAndComesBack) {
     ASSERT_NE(row, nullptr);
     DeviceCheckItemView* tile = row->getDeviceCheckItemView(1);
     ASSERT_EQ(tile->getDeviceCheckObject()->key, "proximity");
-    tapCentre(tile);
+    test::tapNode(tile);
     EXPECT_TRUE(dataManager->isSingleCheck);
     EXPECT_EQ(takeCalls("setProximityDetector").front(), "java setProximityDetector(false)");
     test::step(0);

@@ -23,6 +23,7 @@
 #include "results/QRCodeViewController.h"
 #include "results/QRDrawNode.h"
 #include "results/ResultDetailViewController.h"
+#include "results/ResultService.h"
 #include "widgets/ResultRowView.h"
 #include "widgets/ViewParts.h"
 #include "widgets/ZyButton.h"
@@ -68,10 +69,7 @@ constexpr int CODE_Z_ORDER = 1;
 constexpr int SPINNER_Z_ORDER = 2;
 
 constexpr float RETRY_INTERVAL = 1.0f;
-constexpr const char* SUBMIT_PATH = "/phoneapi/add";
 constexpr const char* DEFAULT_LINK_PATH = "/plovex/home?deviceId=";
-constexpr int FIRST_SUCCESS_STATUS = 200;
-constexpr int LAST_SUCCESS_STATUS = 299;
 
 // The group that shows checks of that kind.
 ENUM_RESULT_TYPE getResultType(ENUM_DEVICE_CHECK_INDEX type) {
@@ -127,8 +125,7 @@ std::tm getLocalTime(std::time_t time) {
 // The link of an accepted answer: a 2xx answer whose body is a JSON object with no "status" or
 // the literal true, and with a text "urlResult". An empty link is no link to show.
 std::optional<std::string> getAcceptedLink(const http::HttpResponse& response) {
-    if (!response.hasSucceeded || response.statusCode < FIRST_SUCCESS_STATUS ||
-        response.statusCode > LAST_SUCCESS_STATUS) {
+    if (!response.hasSucceeded || !resultservice::isSuccessStatus(response.statusCode)) {
         return std::nullopt;
     }
     rapidjson::Document document;
@@ -390,7 +387,7 @@ void ResultViewController::checkToSendResultToServer() {
     const uint64_t post = ++postCount;
     // The screen is held until the answer comes or the post is dropped as the screen leaves.
     const engine::RefPtr<ResultViewController> self(this);
-    api->postJSON(settings->resultServiceAddress + SUBMIT_PATH, body,
+    api->postJSON(settings->resultServiceAddress + resultservice::SUBMIT_PATH, body,
                   [self, post, body](const http::HttpResponse& response) {
                       self->onResultPosted(post, body, response);
                   });

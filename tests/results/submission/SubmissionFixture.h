@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,12 +28,17 @@
 #include "platform/java/JavaSide.h"
 #include "results/APIManager.h"
 #include "results/ResultGlobals.h"
+#include "tests/results/ResultTestSupport.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/CheckObjects.h"
 #include "tests/support/SceneSteps.h"
 #include "widgets/ZyPopup.h"
 
 using CheckList = engine::RefVector<DeviceCheckObject>;
+using test::answer;
+using test::failure;
+// Every test that reads a time sets its own zone.
+using test::setTimeZone;
 
 // A plain screen for the message boxes to sit on.
 class HostScreen : public BaseViewController {
@@ -83,12 +86,6 @@ protected:
     // One frame: queued answers arrive.
     static void step() { engine::Director::getInstance()->step(0); }
 
-    // Local time for the rest of the process; every test that reads a time sets its own.
-    static void setTimeZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
     void writeShared(const std::string& name, const std::string& text) {
         std::ofstream(root / "shared" / name, std::ios::binary) << text;
     }
@@ -105,19 +102,6 @@ protected:
         check->title = key;
         check->state = state;
         return check;
-    }
-
-    static http::HttpResponse answer(int status, std::string body) {
-        http::HttpResponse response;
-        response.hasSucceeded = true;
-        response.statusCode = status;
-        response.body = std::move(body);
-        return response;
-    }
-    static http::HttpResponse failure() {
-        http::HttpResponse response;
-        response.errorText = "Could not connect";
-        return response;
     }
 
     // Whether the message box shows, with a label of exactly that text.

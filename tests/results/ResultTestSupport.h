@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "platform/http/HttpResponse.h"
+
+// What the tests of the results share beyond the test support library: the result service's
+// answers and the local time that result times are written in.
+namespace test {
+
+// An exchange with the result service that ended with this status and body.
+inline http::HttpResponse answer(int status, std::string body) {
+    http::HttpResponse response;
+    response.hasSucceeded = true;
+    response.statusCode = status;
+    response.body = std::move(body);
+    return response;
+}
+
+// An exchange that ended without an answer.
+inline http::HttpResponse failure() {
+    http::HttpResponse response;
+    response.errorText = "Could not connect";
+    return response;
+}
+
+// Local time for the rest of the process, as the TZ variable names it.
+inline void setTimeZone(const char* zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+}  // namespace test

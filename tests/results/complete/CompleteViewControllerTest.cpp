@@ -15,26 +15,25 @@
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
 #include "native/NativeUtils.h"
-#include "platform/ads/AdPlugin.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RefVector.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/UserDefault.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/ScriptedHttpClient.h"
-#include "platform/java/JavaSide.h"
 #include "results/APIManager.h"
 #include "results/ResultGlobals.h"
+#include "tests/results/ResultTestSupport.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "widgets/ZyErrorPopup.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
 
+using test::answer;
+using test::failure;
 using CheckList = engine::RefVector<DeviceCheckObject>;
 
 constexpr const char* TEXT_FILE = "result.txt";
@@ -48,18 +47,7 @@ constexpr int JSON_REQUEST_MODE = 2;
 class CompleteViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(testing::TempDir()) /
-               ("results-complete-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "shared");
-        std::filesystem::create_directories(root / "writable");
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        previousAssetsPath = files->getAssetsPath();
-        previousWritablePath = files->getWritablePath();
-        files->setAssetsPath(SELFTEST_ASSETS_DIR);
-        files->setWritablePath((root / "writable").string() + "/");
-        engine::UserDefault::getInstance()->reload();
         resetState();
 
         device::DeviceProfile profile;
@@ -68,8 +56,7 @@ protected:
         phone->onSharingFileWritten([](bool ok, std::string message) {
             NativeUtils::didFinishWriteTextToSharing(ok, message);
         });
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(phone.get());
+        environment.useJavaSide(*phone);
         previousClient = http::getHttpClient();
         http::setHttpClient(&client);
         SettingManager::getInstance()->requestMode = JSON_REQUEST_MODE;
@@ -78,20 +65,11 @@ protected:
     void TearDown() override {
         resetState();
         http::setHttpClient(previousClient);
-        java::setJavaSide(previousJavaSide);
-        engine::FileUtils::getInstance()->setAssetsPath(previousAssetsPath);
-        engine::FileUtils::getInstance()->setWritablePath(previousWritablePath);
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::remove_all(root);
     }
 
-    static void resetState() {
+    void resetState() const {
         APIManager::getInstance()->stopRequest();
-        engine::Director::getInstance()->reset();
-        DataManager::getInstance()->resetForTesting();
-        LanguageManager::resetForTesting();
-        audio::AudioEngine::reset();
-        ads::AdPlugin::reset();
+        environment.reset();
         SettingManager::getInstance()->requestMode = JSON_REQUEST_MODE;
         SettingManager::getInstance()->isSequenceMode = false;
         _callbackWriteResult = nullptr;
@@ -147,25 +125,8 @@ protected:
         step(0);
     }
 
-    static http::HttpResponse answer(std::string body) {
-        http::HttpResponse response;
-        response.hasSucceeded = true;
-        response.statusCode = 200;
-        response.body = std::move(body);
-        return response;
-    }
-    static http::HttpResponse failure() {
-        http::HttpResponse response;
-        response.errorText = "Could not connect";
-        return response;
-    }
-
     size_t countCalls(const std::string& method) const {
-        size_t count = 0;
-        for (const java::JavaCall& call : phone->getCalls()) {
-            count += call.method == method ? 1 : 0;
-        }
-        return count;
+        return static_cast<size_t>(test::countCalls(*phone, method));
     }
 
     std::string readShared(const std::string& name) const {
@@ -186,17 +147,17 @@ protected:
         return keys;
     }
 
-    std::filesystem::path root;
     std::unique_ptr<device::SimulatedDevice> phone;
     http::ScriptedHttpClient client{[](std::function<void()> task) {
         engine::Director::getInstance()->performOnMainThread(std::move(task));
     }};
+    // After the phone and the client, so that its last resets still reach them.
+    test::AppTestEnvironment environment;
+    // The test's own folder.
+    std::filesystem::path root = environment.getRoot();
 
 private:
-    java::JavaSide* previousJavaSide = nullptr;
     http::HttpClient* previousClient = nullptr;
-    std::string previousAssetsPath;
-    std::string previousWritablePath;
 };
 
 std::vector<std::string> getKeys(const CheckList& checks) {
@@ -309,7 +270,7 @@ TEST_F(CompleteViewControllerTest, TouchSubmitsAtOnceAndNotAgainWhileThePostIsIn
     tap();
     EXPECT_EQ(client.getRequests().size(), 1u);
 
-    ASSERT_TRUE(client.respondToNext(answer(R"({"status":true})")));
+    ASSERT_TRUE(client.respondToNext(answer(200, R"({"status":true})")));
     step(0);
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
 }
@@ -321,9 +282,9 @@ TEST_F(CompleteViewControllerTest, OnlyAnAcceptedSubmissionEndsTheApp) {
         const char* reason;
     };
     const Case cases[] = {
-        {answer(R"({"status":true})"), true, "accepted"},
-        {answer("{}"), true, "accepted without a status"},
-        {answer(R"({"status":false,"msg":"no"})"), false, "refused"},
+        {answer(200, R"({"status":true})"), true, "accepted"},
+        {answer(200, "{}"), true, "accepted without a status"},
+        {answer(200, R"({"status":false,"msg":"no"})"), false, "refused"},
         {failure(), false, "no network"},
     };
     for (const Case& test : cases) {
@@ -371,7 +332,7 @@ TEST_F(CompleteViewControllerTest, FailedWriteOffersToWriteAgainWithoutSubmittin
                   nullptr)
             << text;
     }
-    ASSERT_TRUE(client.respondToNext(answer(R"({"status":false})")));
+    ASSERT_TRUE(client.respondToNext(answer(200, R"({"status":false})")));
     step(0);
 
     phone->getProfile().sharedFolder = (root / "shared").string();

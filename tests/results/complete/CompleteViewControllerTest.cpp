@@ -5,8 +5,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,19 +12,15 @@
 #include "core/DeviceCheckObject.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
-#include "native/NativeUtils.h"
-#include "platform/device/SimulatedDevice.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RefVector.h"
 #include "platform/engine/Scene.h"
-#include "platform/http/HttpClient.h"
-#include "platform/http/ScriptedHttpClient.h"
-#include "results/APIManager.h"
-#include "results/ResultGlobals.h"
+#include "platform/http/HttpResponse.h"
+#include "tests/results/ResultHandOverFixture.h"
 #include "tests/results/ResultTestSupport.h"
-#include "tests/support/AppTestEnvironment.h"
+#include "tests/support/CheckObjects.h"
 #include "widgets/ZyErrorPopup.h"
 #include "widgets/ZyPopup.h"
 
@@ -38,54 +32,17 @@ using CheckList = engine::RefVector<DeviceCheckObject>;
 
 constexpr const char* TEXT_FILE = "result.txt";
 constexpr const char* JSON_FILE = "result.json";
-constexpr int TEXT_REQUEST_MODE = 1;
-constexpr int JSON_REQUEST_MODE = 2;
 
-// A simulated phone whose shared folder is the test's own and whose file writes answer through
-// the bridge, a scripted HTTP client answering through the engine's queue, and the engine, the
-// managers and the result globals as at a first launch.
-class CompleteViewControllerTest : public ::testing::Test {
+// The hand-over's start, on which the completion screen is shown alone.
+class CompleteViewControllerTest : public ResultHandOverFixture {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(root / "shared");
-        resetState();
-
-        device::DeviceProfile profile;
-        profile.sharedFolder = (root / "shared").string();
-        phone = std::make_unique<device::SimulatedDevice>(profile);
-        phone->onSharingFileWritten([](bool ok, std::string message) {
-            NativeUtils::didFinishWriteTextToSharing(ok, message);
-        });
-        environment.useJavaSide(*phone);
-        previousClient = http::getHttpClient();
-        http::setHttpClient(&client);
-        SettingManager::getInstance()->requestMode = JSON_REQUEST_MODE;
-    }
-
-    void TearDown() override {
-        resetState();
-        http::setHttpClient(previousClient);
-    }
-
-    void resetState() const {
-        APIManager::getInstance()->stopRequest();
-        environment.reset();
-        SettingManager::getInstance()->requestMode = JSON_REQUEST_MODE;
-        SettingManager::getInstance()->isSequenceMode = false;
-        _callbackWriteResult = nullptr;
-        _callbackSubmitResult = nullptr;
-        _apiSubmitResult.clear();
-    }
-
     static DeviceCheckObject* addCheck(CheckList& checks, ENUM_DEVICE_CHECK_INDEX type,
                                        const std::string& key,
                                        ENUM_DEVICE_CHECK_STATE state = DEVICE_CHECK_STATE_PASSED) {
-        DeviceCheckObject* check = DeviceCheckObject::create(type);
+        DeviceCheckObject* check = test::addCheck(checks, type);
         check->key = key;
         check->title = key;
         check->state = state;
-        checks.pushBack(check);
-        check->release();
         return check;
     }
 
@@ -129,11 +86,6 @@ protected:
         return static_cast<size_t>(test::countCalls(*phone, method));
     }
 
-    std::string readShared(const std::string& name) const {
-        std::ifstream file(root / "shared" / name, std::ios::binary);
-        return file ? std::string(std::istreambuf_iterator<char>(file), {}) : "<missing>";
-    }
-
     // The keys of the entries of "result.txt", whose last part is the closing word alone.
     std::vector<std::string> getWrittenKeys() const {
         std::vector<std::string> keys;
@@ -146,18 +98,6 @@ protected:
         EXPECT_EQ(text.substr(start), "FINISHED");
         return keys;
     }
-
-    std::unique_ptr<device::SimulatedDevice> phone;
-    http::ScriptedHttpClient client{[](std::function<void()> task) {
-        engine::Director::getInstance()->performOnMainThread(std::move(task));
-    }};
-    // After the phone and the client, so that its last resets still reach them.
-    test::AppTestEnvironment environment;
-    // The test's own folder.
-    std::filesystem::path root = environment.getRoot();
-
-private:
-    http::HttpClient* previousClient = nullptr;
 };
 
 std::vector<std::string> getKeys(const CheckList& checks) {

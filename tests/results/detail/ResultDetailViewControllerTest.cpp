@@ -16,6 +16,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/TableView.h"
 #include "platform/java/RecordingJavaSide.h"
+#include "tests/results/ResultTestSupport.h"
 #include "tests/support/CheckObjects.h"
 #include "tests/support/ScreenFixture.h"
 #include "widgets/DeviceCheckItemView.h"
@@ -30,6 +31,8 @@ constexpr engine::Color4B GREEN{76, 190, 57, 255};
 constexpr engine::Color4B RED{255, 0, 0, 255};
 
 using test::adopt;
+using test::BACK_IMAGE;
+using test::SHARE_IMAGE;
 
 // The screen's tests on a fresh engine with a root scene under the screen.
 class ResultDetailViewControllerTest : public ScreenFixture {
@@ -73,8 +76,7 @@ protected:
         }
         engine::Director::getInstance()->pushScene(scene);
         step(0);
-        return dynamic_cast<ResultDetailViewController*>(
-            scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        return screenOf<ResultDetailViewController>(scene);
     }
 
     // The asset path of the sprite's image.
@@ -255,7 +257,7 @@ TEST_F(ResultDetailViewControllerTest, BackReturnsToTheScreenUnderneathAndTilesD
     tapAndStep(worldCentre(tile));
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
 
-    engine::Sprite* back = findShownSprite(screen, "images/btns/btn_result_back.png");
+    engine::Sprite* back = findShownSprite(screen, BACK_IMAGE);
     ASSERT_NE(back, nullptr);
     tapAndStep(worldCentre(back));
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), root);
@@ -266,8 +268,8 @@ TEST_F(ResultDetailViewControllerTest, ShareHandsAPictureOfTheScreenToTheJavaSid
         makeGroup(RESULT_TYPE_DISPLAY, {DEVICE_CHECK_STATE_PASSED});
     ResultDetailViewController* screen = show(group.get());
     ASSERT_NE(screen, nullptr);
-    engine::Sprite* share = findShownSprite(screen, "images/btns/btn_result_share2.png");
-    engine::Sprite* back = findShownSprite(screen, "images/btns/btn_result_back.png");
+    engine::Sprite* share = findShownSprite(screen, SHARE_IMAGE);
+    engine::Sprite* back = findShownSprite(screen, BACK_IMAGE);
     ASSERT_NE(share, nullptr);
     ASSERT_NE(back, nullptr);
     const engine::Vec2 sharePoint = worldCentre(share);
@@ -286,8 +288,7 @@ TEST_F(ResultDetailViewControllerTest, ShareHandsAPictureOfTheScreenToTheJavaSid
 }
 
 TEST_F(ResultDetailViewControllerTest, EveryImageItNamesIsInTheAssets) {
-    const char* const images[] = {"images/btns/btn_result_back.png",
-                                  "images/btns/btn_result_share2.png", PASSED_BADGE, FAILED_BADGE,
+    const char* const images[] = {BACK_IMAGE, SHARE_IMAGE, PASSED_BADGE, FAILED_BADGE,
                                   "images/imgs/img_result_bound_groups.png"};
     for (const char* image : images) {
         SCOPED_TRACE(image);

@@ -73,23 +73,28 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Pushes the screen over the recording screen, which alone stays of earlier screens, and
-    // lets it enter. Null when it cannot be made.
-    ResultViewController* showResult(CheckList list, HistoryObject* record = nullptr) {
+    // Pushes the screen that `create` makes over the recording screen, which alone stays of
+    // earlier screens, and lets it enter. Null when it cannot be made.
+    template <typename Screen, typename Factory>
+    Screen* showOverRecordingScreen(Factory create) {
         if (director->getSceneCount() == 0) {
             showRecordingScreen();
         } else {
             director->popToRootScene();
             test::step(0);
         }
-        engine::Scene* scene = ResultViewController::createScene(std::move(list), record);
+        engine::Scene* scene = create();
         if (!scene) {
             return nullptr;
         }
         director->pushScene(scene);
         test::step(0);
-        return dynamic_cast<ResultViewController*>(
-            scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        return dynamic_cast<Screen*>(scene->getChildByTag(BaseViewController::SCREEN_TAG));
+    }
+
+    ResultViewController* showResult(CheckList list, HistoryObject* record = nullptr) {
+        return showOverRecordingScreen<ResultViewController>(
+            [&] { return ResultViewController::createScene(std::move(list), record); });
     }
 
     template <typename Screen>

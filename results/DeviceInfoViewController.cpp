@@ -21,24 +21,13 @@
 #include "core/DesignLayout.h"
 #include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
-#include "native/SoundUtils.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/TableViewCell.h"
-#include "widgets/ViewParts.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
-
-// Top band: back and share, each a square of the bar's height.
-constexpr const char* BACK_IMAGE = "images/btns/btn_result_back.png";
-constexpr const char* SHARE_IMAGE = "images/btns/btn_result_share2.png";
-constexpr float BACK_CENTRE_X = 55;
-// Of the visible width's 640 parts.
-constexpr float SHARE_CENTRE_X = 585;
 
 // Content band, as distances below the top of the area above the banner.
 constexpr float CONTENT_CENTRE_X = 320;
@@ -92,7 +81,6 @@ constexpr float TOP_DEGREES = 90;
 
 constexpr int MEMORY_MODE = 5;
 constexpr int STORAGE_MODE = 2;
-constexpr const char* SHARING_FILE = "sharing.png";
 
 // The leading decimal number of a text, as atof reads it; 0 when it has none.
 double readLeadingNumber(std::string_view text) {
@@ -233,18 +221,15 @@ bool DeviceInfoViewController::init() {
     const auto scaled = [this](float units) { return units * scale; };
     const float width = layout.visibleSize.width;
     layoutHeight = layout.visibleSize.height;
-    const float barHeight = topBarLayer->getContentSize().height;
     graphRadius = scaled(GRAPH_RADIUS);
     graphWidth = scaled(GRAPH_WIDTH);
 
-    topBarLayer->setVisible(true);
     if (titleLabel) {
         titleLabel->setString(LanguageManager::getTranslation("device_info"));
     }
-    backButton =
-        createBarButton(BACK_IMAGE, scaled(BACK_CENTRE_X), barHeight, scale, [this] { tapBack(); });
-    shareButton = createBarButton(SHARE_IMAGE, SHARE_CENTRE_X * width / DESIGN_WIDTH, barHeight,
-                                  scale, [this] { tapShare(); });
+    if (!topBar.init(this, layout, [this] { tapShare(); })) {
+        return false;
+    }
     engine::Label* deviceNameLabel =
         createLine(NativeUtils::getDeviceName(), ZyLabel::FONT_TYPE_BOLD,
                    scaled(DEVICE_NAME_FONT_SIZE), scaled(TEXT_WIDTH), DEVICE_NAME_COLOR);
@@ -253,12 +238,9 @@ bool DeviceInfoViewController::init() {
     timeLabel = createLine("", ZyLabel::FONT_TYPE_REGULAR, scaled(TIME_FONT_SIZE),
                            scaled(TEXT_WIDTH), TIME_COLOR);
     tableView = engine::ui::TableView::create(this, engine::Size(width, scaled(TABLE_HEIGHT)));
-    if (!backButton || !shareButton || !deviceNameLabel || !modelLabel || !timeLabel ||
-        !tableView) {
+    if (!deviceNameLabel || !modelLabel || !timeLabel || !tableView) {
         return false;
     }
-    topBarLayer->addChild(backButton);
-    topBarLayer->addChild(shareButton);
     const float centreX = scaled(CONTENT_CENTRE_X);
     for (const auto& [label, drop] :
          {std::pair{deviceNameLabel, DEVICE_NAME_DROP}, std::pair{modelLabel, MODEL_DROP},
@@ -387,39 +369,32 @@ void DeviceInfoViewController::drawPercentGraph(engine::DrawNode* drawNode, engi
 }
 
 void DeviceInfoViewController::tapBack() {
-    SoundUtils::playClick();
-    engine::Director::getInstance()->popScene();
+    ResultTopBar::tapBack();
 }
 
 void DeviceInfoViewController::tapShare() {
-    SoundUtils::playClick();
-    showTopBarButtons(false);
-    const engine::Size screenSize = getContentSize();
-    engine::RenderTexture* screenImage = engine::RenderTexture::create(
-        static_cast<int>(screenSize.width), static_cast<int>(screenSize.height));
-    const engine::Size visibleSize = NativeUtils::getVisibleSize(nullptr, false);
-    engine::RenderTexture* sharedImage = engine::RenderTexture::create(
-        static_cast<int>(visibleSize.width), static_cast<int>(visibleSize.height));
-    if (!screenImage || !sharedImage) {
-        showTopBarButtons(true);
-        return;
-    }
-    screenImage->begin();
-    screenImage->visitNode(this);
-    screenImage->end();
-    // The screen stands above the banner strip; the shared image leaves the strip out.
-    screenImage->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    screenImage->setPosition(visibleSize.width / 2,
-                             (visibleSize.height - NativeUtils::getBannerHeight(nullptr)) / 2);
-    sharedImage->begin();
-    sharedImage->visitNode(screenImage);
-    sharedImage->end();
-    const engine::RefPtr<DeviceInfoViewController> self(this);
-    sharedImage->saveToFile(SHARING_FILE, true,
-                            [self](engine::RenderTexture*, const std::string& path) {
-                                NativeUtils::shareImage(path, 0, 0);
-                                self->showTopBarButtons(true);
-                            });
+    topBar.tapShare([this]() -> engine::RenderTexture* {
+        const engine::Size screenSize = getContentSize();
+        engine::RenderTexture* screenImage = engine::RenderTexture::create(
+            static_cast<int>(screenSize.width), static_cast<int>(screenSize.height));
+        const engine::Size visibleSize = NativeUtils::getVisibleSize(nullptr, false);
+        engine::RenderTexture* sharedImage = engine::RenderTexture::create(
+            static_cast<int>(visibleSize.width), static_cast<int>(visibleSize.height));
+        if (!screenImage || !sharedImage) {
+            return nullptr;
+        }
+        screenImage->begin();
+        screenImage->visitNode(this);
+        screenImage->end();
+        // The screen stands above the banner strip; the shared image leaves the strip out.
+        screenImage->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        screenImage->setPosition(visibleSize.width / 2,
+                                 (visibleSize.height - NativeUtils::getBannerHeight(nullptr)) / 2);
+        sharedImage->begin();
+        sharedImage->visitNode(screenImage);
+        sharedImage->end();
+        return sharedImage;
+    });
 }
 
 engine::Size DeviceInfoViewController::tableCellSizeForIndex(engine::ui::TableView* table,
@@ -454,9 +429,4 @@ ssize_t DeviceInfoViewController::numberOfCellsInTableView(engine::ui::TableView
 
 void DeviceInfoViewController::updateCountdownTimer(float /*delta*/) {
     updateContentLayers();
-}
-
-void DeviceInfoViewController::showTopBarButtons(bool isShown) {
-    backButton->setVisible(isShown);
-    shareButton->setVisible(isShown);
 }

@@ -10,7 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Types.h"
 #include "platform/engine/ui/TableView.h"
-#include "widgets/ZyButton.h"
+#include "results/ResultTopBar.h"
 
 // The device's name and model, the time the screen was opened, three rings of processor load,
 // memory in use and storage in use refreshed every second, and the title and value rows that
@@ -61,11 +61,9 @@ private:
 
     // Every second.
     void updateCountdownTimer(float delta);
-    void showTopBarButtons(bool isShown);
 
     engine::RefVector<InfoObject> infoObjects;
-    ZyButton* backButton = nullptr;
-    ZyButton* shareButton = nullptr;
+    ResultTopBar topBar;
     engine::Label* modelLabel = nullptr;
     engine::Label* timeLabel = nullptr;
     engine::DrawNode* cpuGraph = nullptr;

@@ -15,17 +15,11 @@
 #include "results/HistoryFile.h"
 #include "results/ResultViewController.h"
 #include "widgets/HistoryRowView.h"
-#include "widgets/ViewParts.h"
 #include "widgets/ZyActivityIndicator.h"
-#include "widgets/ZyButton.h"
 
 namespace {
 
 constexpr const char* TITLE_KEY = "result_history";
-
-// Top band: a tap area as wide as the bar is high, centred at this x.
-constexpr const char* BACK_IMAGE = "images/btns/btn_result_back.png";
-constexpr float BACK_CENTRE_X = 55;
 
 // A row is as wide as the visible area and this many design units high, with no gap.
 constexpr float ROW_HEIGHT = 105;
@@ -56,19 +50,18 @@ bool HistoryViewController::init() {
     scale = layout.scale;
     const float barHeight = topBarLayer->getContentSize().height;
 
-    topBarLayer->setVisible(true);
     if (titleLabel) {
         titleLabel->setString(LanguageManager::getTranslation(TITLE_KEY));
     }
-    backButton =
-        createBarButton(BACK_IMAGE, BACK_CENTRE_X * scale, barHeight, scale, [this] { tapBack(); });
+    if (!topBar.init(this, layout)) {
+        return false;
+    }
     tableView = engine::ui::TableView::create(
         this, engine::Size(layout.visibleSize.width, layout.visibleSize.height - barHeight));
     activityIndicator = ZyActivityIndicator::create(scale);
-    if (!backButton || !tableView || !activityIndicator) {
+    if (!tableView || !activityIndicator) {
         return false;
     }
-    topBarLayer->addChild(backButton);
 
     itemSize = engine::Size(layout.visibleSize.width, ROW_HEIGHT * scale);
     tableView->setPosition(0, layout.bannerHeight);
@@ -150,8 +143,7 @@ void HistoryViewController::tableCellTouched(engine::ui::TableView* table,
 }
 
 void HistoryViewController::tapBack() {
-    SoundUtils::playClick();
-    engine::Director::getInstance()->popScene();
+    ResultTopBar::tapBack();
 }
 
 void HistoryViewController::openHistoryObject(HistoryObject* record) {

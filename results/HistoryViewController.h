@@ -11,9 +11,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Types.h"
 #include "platform/engine/ui/TableView.h"
+#include "results/ResultTopBar.h"
 
 class ZyActivityIndicator;
-class ZyButton;
 
 // The stored results of the history folder, one row each in the order of the Java side's list,
 // with the counts and time that each file's name gives. A tap reads that file, rebuilds its
@@ -63,9 +63,9 @@ private:
     void onHistoryFilesListed(const std::vector<std::string>& names);
 
     bool isListPending = false;
+    ResultTopBar topBar;
     // The screen's children, owned by their parents.
     ZyActivityIndicator* activityIndicator = nullptr;
-    ZyButton* backButton = nullptr;
     engine::ui::TableView* tableView = nullptr;
     // Points.
     engine::Size itemSize;

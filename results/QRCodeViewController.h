@@ -5,6 +5,7 @@
 #include "core/BaseViewController.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
+#include "results/ResultTopBar.h"
 #include "widgets/ZyButton.h"
 
 // One link shown large: its QR code and, under it, the link as text that opens in the browser
@@ -29,11 +30,8 @@ public:
     void tapShare();
 
 private:
-    void showTopBarButtons(bool isShown);
-
     std::string urlResult;
-    ZyButton* backButton = nullptr;
-    ZyButton* shareButton = nullptr;
+    ResultTopBar topBar;
     // Holds the QR code; its tap does nothing.
     ZyButton* qrCodeButton = nullptr;
     engine::Label* linkLabel = nullptr;

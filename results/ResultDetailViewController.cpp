@@ -8,26 +8,13 @@
 
 #include "core/DesignLayout.h"
 #include "core/LanguageManager.h"
-#include "native/NativeUtils.h"
-#include "native/SoundUtils.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
-#include "platform/engine/RefPtr.h"
-#include "platform/engine/RenderTexture.h"
 #include "widgets/DeviceCheckRowView.h"
 #include "widgets/ViewParts.h"
-#include "widgets/ZyButton.h"
 #include "widgets/ZyLabel.h"
 
 namespace {
-
-// Top band: tap areas as wide as the bar is high, centred at these x.
-constexpr const char* BACK_IMAGE = "images/btns/btn_result_back.png";
-constexpr const char* SHARE_IMAGE = "images/btns/btn_result_share2.png";
-constexpr float BACK_CENTRE_X = 55;
-// In units of the visible width / 640, so it keeps to the right edge.
-constexpr float SHARE_CENTRE_X = 585;
 
 // Content band, in design units from the bottom of the screen; each y also rises by the share
 // of the height beyond the design frame given beside it.
@@ -62,8 +49,6 @@ constexpr int FRAME_Z_ORDER = 1;
 constexpr int HEADER_Z_ORDER = 2;
 constexpr int TABLE_Z_ORDER = 2;
 
-constexpr const char* SHARING_FILE = "sharing.png";
-
 }  // namespace
 
 engine::Scene* ResultDetailViewController::createScene(ResultObject* group) {
@@ -79,16 +64,12 @@ bool ResultDetailViewController::init(ResultObject* group) {
     scale = layout.scale;
     const auto scaled = [this](float units) { return units * scale; };
     const float extraHeight = layout.visibleSize.height - scaled(DESIGN_HEIGHT);
-    const float barHeight = topBarLayer->getContentSize().height;
     const bool isAllPassed = group->passedCount >= group->totalCount;
     const engine::Color3B countColor = isAllPassed ? PASSED_COLOR : FAILED_COLOR;
 
-    topBarLayer->setVisible(true);
-    backButton =
-        createBarButton(BACK_IMAGE, scaled(BACK_CENTRE_X), barHeight, scale, [this] { tapBack(); });
-    shareButton =
-        createBarButton(SHARE_IMAGE, SHARE_CENTRE_X * layout.visibleSize.width / DESIGN_WIDTH,
-                        barHeight, scale, [this] { tapShare(); });
+    if (!topBar.init(this, layout, [this] { tapShare(); })) {
+        return false;
+    }
     badgeSprite = engine::Sprite::create(isAllPassed ? PASSED_BADGE_IMAGE : FAILED_BADGE_IMAGE);
     iconSprite = engine::Sprite::create(group->iconPath);
     nameLabel = createLineLabel(ZyLabel::FONT_TYPE_BOLD, scaled(NAME_FONT_SIZE),
@@ -100,12 +81,9 @@ bool ResultDetailViewController::init(ResultObject* group) {
     engine::Sprite* frameSprite = engine::Sprite::create(FRAME_IMAGE);
     tableView = engine::ui::TableView::create(
         this, engine::Size(scaled(TABLE_WIDTH), scaled(TABLE_HEIGHT)));
-    if (!backButton || !shareButton || !badgeSprite || !nameLabel || !countLabel || !frameSprite ||
-        !tableView) {
+    if (!badgeSprite || !nameLabel || !countLabel || !frameSprite || !tableView) {
         return false;
     }
-    topBarLayer->addChild(backButton);
-    topBarLayer->addChild(shareButton);
 
     const float headerExtra = extraHeight * HEADER_EXTRA_SHARE;
     badgeSprite->setScale(scale);
@@ -200,32 +178,9 @@ void ResultDetailViewController::tableCellTouched(engine::ui::TableView* /*table
                                                   engine::Vec2 /*pointInCell*/) {}
 
 void ResultDetailViewController::tapBack() {
-    SoundUtils::playClick();
-    engine::Director::getInstance()->popScene();
+    ResultTopBar::tapBack();
 }
 
 void ResultDetailViewController::tapShare() {
-    SoundUtils::playClick();
-    showTopBarButtons(false);
-    const engine::Size size = getContentSize();
-    engine::RenderTexture* image =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!image) {
-        showTopBarButtons(true);
-        return;
-    }
-    image->begin();
-    image->visitNode(this);
-    image->end();
-    // The screen is held until the saved file is handed over, so a back tap meanwhile is safe.
-    const engine::RefPtr<ResultDetailViewController> self(this);
-    image->saveToFile(SHARING_FILE, true, [self](engine::RenderTexture*, const std::string& path) {
-        NativeUtils::shareImage(path, 0, 0);
-        self->showTopBarButtons(true);
-    });
-}
-
-void ResultDetailViewController::showTopBarButtons(bool shown) {
-    backButton->setVisible(shown);
-    shareButton->setVisible(shown);
+    topBar.tapShare();
 }

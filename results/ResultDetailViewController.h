@@ -11,8 +11,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Types.h"
 #include "platform/engine/ui/TableView.h"
-
-class ZyButton;
+#include "results/ResultTopBar.h"
 
 // The checks of one result group as a grid of check tiles, three to a row in list order from
 // the top, under the group's badge, icon, name and passed count. It offers back and share;
@@ -57,11 +56,8 @@ public:
     engine::RefVector<DeviceCheckObject> deviceChecks;
 
 private:
-    void showTopBarButtons(bool shown);
-
+    ResultTopBar topBar;
     // The screen's children, owned by their parents.
-    ZyButton* backButton = nullptr;
-    ZyButton* shareButton = nullptr;
     engine::Sprite* badgeSprite = nullptr;
     engine::Sprite* iconSprite = nullptr;
     engine::Label* nameLabel = nullptr;

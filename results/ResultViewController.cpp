@@ -18,12 +18,12 @@
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/RenderTexture.h"
 #include "results/APIManager.h"
 #include "results/HistoryFile.h"
 #include "results/QRCodeViewController.h"
 #include "results/QRDrawNode.h"
 #include "results/ResultDetailViewController.h"
+#include "results/ResultService.h"
 #include "widgets/ResultRowView.h"
 #include "widgets/ViewParts.h"
 #include "widgets/ZyButton.h"
@@ -31,13 +31,6 @@
 #include "widgets/ZyLabel.h"
 
 namespace {
-
-// Top band: tap areas as wide as the bar is high, centred at these x.
-constexpr const char* BACK_IMAGE = "images/btns/btn_result_back.png";
-constexpr const char* SHARE_IMAGE = "images/btns/btn_result_share2.png";
-constexpr float BACK_CENTRE_X = 55;
-// In units of the visible width / 640, so it keeps to the right edge.
-constexpr float SHARE_CENTRE_X = 585;
 
 // Content band, in design units from the bottom of the screen; each y also rises by the share
 // of the height beyond the design frame given beside it, and the code's side by half of it.
@@ -76,11 +69,7 @@ constexpr int CODE_Z_ORDER = 1;
 constexpr int SPINNER_Z_ORDER = 2;
 
 constexpr float RETRY_INTERVAL = 1.0f;
-constexpr const char* SUBMIT_PATH = "/phoneapi/add";
 constexpr const char* DEFAULT_LINK_PATH = "/plovex/home?deviceId=";
-constexpr const char* SHARING_FILE = "sharing.png";
-constexpr int FIRST_SUCCESS_STATUS = 200;
-constexpr int LAST_SUCCESS_STATUS = 299;
 
 // The group that shows checks of that kind.
 ENUM_RESULT_TYPE getResultType(ENUM_DEVICE_CHECK_INDEX type) {
@@ -136,8 +125,7 @@ std::tm getLocalTime(std::time_t time) {
 // The link of an accepted answer: a 2xx answer whose body is a JSON object with no "status" or
 // the literal true, and with a text "urlResult". An empty link is no link to show.
 std::optional<std::string> getAcceptedLink(const http::HttpResponse& response) {
-    if (!response.hasSucceeded || response.statusCode < FIRST_SUCCESS_STATUS ||
-        response.statusCode > LAST_SUCCESS_STATUS) {
+    if (!response.hasSucceeded || !resultservice::isSuccessStatus(response.statusCode)) {
         return std::nullopt;
     }
     rapidjson::Document document;
@@ -183,17 +171,17 @@ bool ResultViewController::init(engine::RefVector<DeviceCheckObject> checks,
     scale = layout.scale;
     const auto scaled = [this](float units) { return units * scale; };
     const float extraHeight = layout.visibleSize.height - scaled(DESIGN_HEIGHT);
-    const engine::Size barSize = topBarLayer->getContentSize();
     const float codeSide = scaled(CODE_SIDE) + extraHeight * CODE_EXTRA_SIDE_SHARE;
 
-    topBarLayer->setVisible(true);
-    // Keeps taps on the bar from what lies under it.
-    ZyButton* barBlocker = ZyButton::create(barSize);
-    backButton = createBarButton(BACK_IMAGE, scaled(BACK_CENTRE_X), barSize.height, scale,
-                                 [this] { tapBack(); });
-    shareButton =
-        createBarButton(SHARE_IMAGE, SHARE_CENTRE_X * layout.visibleSize.width / DESIGN_WIDTH,
-                        barSize.height, scale, [this] { tapShare(); });
+    // Keeps taps on the bar from what lies under it; added first, so the tap areas lie over it.
+    ZyButton* barBlocker = ZyButton::create(topBarLayer->getContentSize());
+    if (!barBlocker) {
+        return false;
+    }
+    topBarLayer->addChild(barBlocker);
+    if (!topBar.init(this, layout, [this] { tapShare(); })) {
+        return false;
+    }
     qrCodeButton = ZyButton::create(engine::Size(codeSide, codeSide));
     qrDrawNode = QRDrawNode::create(codeSide, urlResult);
     qrIndicator = ZyIndicator::create(engine::Size(SPINNER_SIDE, SPINNER_SIDE));
@@ -209,13 +197,10 @@ bool ResultViewController::init(engine::RefVector<DeviceCheckObject> checks,
                                 TIME_COLOR);
     tableView = engine::ui::TableView::create(
         this, engine::Size(scaled(TABLE_WIDTH), scaled(TABLE_HEIGHT)));
-    if (!barBlocker || !backButton || !shareButton || !qrCodeButton || !qrDrawNode ||
-        !qrIndicator || !frameSprite || !modelLabel || !passedLabel || !timeLabel || !tableView) {
+    if (!qrCodeButton || !qrDrawNode || !qrIndicator || !frameSprite || !modelLabel ||
+        !passedLabel || !timeLabel || !tableView) {
         return false;
     }
-    topBarLayer->addChild(barBlocker);
-    topBarLayer->addChild(backButton);
-    topBarLayer->addChild(shareButton);
 
     qrCodeButton->setPosition(
         scaled(CENTRE_X) - codeSide / 2,
@@ -402,7 +387,7 @@ void ResultViewController::checkToSendResultToServer() {
     const uint64_t post = ++postCount;
     // The screen is held until the answer comes or the post is dropped as the screen leaves.
     const engine::RefPtr<ResultViewController> self(this);
-    api->postJSON(settings->resultServiceAddress + SUBMIT_PATH, body,
+    api->postJSON(settings->resultServiceAddress + resultservice::SUBMIT_PATH, body,
                   [self, post, body](const http::HttpResponse& response) {
                       self->onResultPosted(post, body, response);
                   });
@@ -447,29 +432,11 @@ void ResultViewController::showResultLink(const std::string& link) {
 }
 
 void ResultViewController::tapBack() {
-    SoundUtils::playClick();
-    engine::Director::getInstance()->popScene();
+    ResultTopBar::tapBack();
 }
 
 void ResultViewController::tapShare() {
-    SoundUtils::playClick();
-    showTopBarButtons(false);
-    const engine::Size size = getContentSize();
-    engine::RenderTexture* image =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!image) {
-        showTopBarButtons(true);
-        return;
-    }
-    image->begin();
-    image->visitNode(this);
-    image->end();
-    // The screen is held until the saved file is handed over, so a back tap meanwhile is safe.
-    const engine::RefPtr<ResultViewController> self(this);
-    image->saveToFile(SHARING_FILE, true, [self](engine::RenderTexture*, const std::string& path) {
-        NativeUtils::shareImage(path, 0, 0);
-        self->showTopBarButtons(true);
-    });
+    topBar.tapShare();
 }
 
 void ResultViewController::tapQRCode() {
@@ -480,9 +447,4 @@ void ResultViewController::tapQRCode() {
     if (engine::Scene* scene = QRCodeViewController::createScene(urlResult)) {
         engine::Director::getInstance()->pushScene(scene);
     }
-}
-
-void ResultViewController::showTopBarButtons(bool isShown) {
-    backButton->setVisible(isShown);
-    shareButton->setVisible(isShown);
 }

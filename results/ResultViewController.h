@@ -17,6 +17,7 @@
 #include "platform/engine/Types.h"
 #include "platform/engine/ui/TableView.h"
 #include "platform/http/HttpResponse.h"
+#include "results/ResultTopBar.h"
 
 class QRDrawNode;
 class ZyButton;
@@ -90,7 +91,6 @@ private:
     void updateRetryTimer(float delta);
     void onResultPosted(uint64_t post, const std::string& body, const http::HttpResponse& response);
     void showResultLink(const std::string& link);
-    void showTopBarButtons(bool isShown);
 
     // Held, so that the record outlives every use of it here; null for a finished run.
     engine::RefPtr<HistoryObject> historyObject;
@@ -104,9 +104,8 @@ private:
     uint64_t postCount = 0;
     bool isPosting = false;
 
+    ResultTopBar topBar;
     // The screen's children, owned by their parents.
-    ZyButton* backButton = nullptr;
-    ZyButton* shareButton = nullptr;
     ZyButton* qrCodeButton = nullptr;
     QRDrawNode* qrDrawNode = nullptr;
     ZyIndicator* qrIndicator = nullptr;

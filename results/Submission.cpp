@@ -11,13 +11,10 @@
 #include "native/NativeUtils.h"
 #include "results/APIManager.h"
 #include "results/ResultGlobals.h"
+#include "results/ResultService.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
-
-constexpr const char* SUBMIT_PATH = "/phoneapi/add";
-constexpr int FIRST_SUCCESS_STATUS = 200;
-constexpr int LAST_SUCCESS_STATUS = 299;
 
 void reportSubmission(bool exit, bool wait) {
     // A copy, so a callback that starts a new hand-over cannot destroy itself.
@@ -31,7 +28,7 @@ std::string getSubmissionAddress() {
     if (!_apiSubmitResult.empty()) {
         return _apiSubmitResult;
     }
-    return SettingManager::getInstance()->resultServiceAddress + SUBMIT_PATH;
+    return SettingManager::getInstance()->resultServiceAddress + resultservice::SUBMIT_PATH;
 }
 
 // A body that parses as JSON is accepted unless it is an object whose "status" is anything but
@@ -71,9 +68,8 @@ void onSubmissionAnswered(const std::string& body, const http::HttpResponse& res
         return;
     }
     std::string serviceMessage;
-    const bool isSuccessStatus =
-        response.statusCode >= FIRST_SUCCESS_STATUS && response.statusCode <= LAST_SUCCESS_STATUS;
-    if (isAccepted(response.body, serviceMessage) && isSuccessStatus) {
+    if (isAccepted(response.body, serviceMessage) &&
+        resultservice::isSuccessStatus(response.statusCode)) {
         reportSubmission(true, false);
         return;
     }

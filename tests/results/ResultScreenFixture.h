@@ -20,11 +20,14 @@
 #include "results/APIManager.h"
 #include "results/QRDrawNode.h"
 #include "results/ResultViewController.h"
+#include "tests/results/ResultTestSupport.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/SceneSteps.h"
 #include "widgets/ZyIndicator.h"
 
 using CheckList = engine::RefVector<DeviceCheckObject>;
+using test::answer;
+using test::setTimeZone;
 
 // The link the screen shows until the service gives one: the maker's site with this phone's id.
 inline constexpr const char* DEFAULT_LINK =
@@ -70,28 +73,28 @@ protected:
         AppFixture::TearDown();
     }
 
-    static void setTimeZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-    // Pushes the screen over the recording screen, which alone stays of earlier screens, and
-    // lets it enter. Null when it cannot be made.
-    ResultViewController* showResult(CheckList list, HistoryObject* record = nullptr) {
+    // Pushes the screen that `create` makes over the recording screen, which alone stays of
+    // earlier screens, and lets it enter. Null when it cannot be made.
+    template <typename Screen, typename Factory>
+    Screen* showOverRecordingScreen(Factory create) {
         if (director->getSceneCount() == 0) {
             showRecordingScreen();
         } else {
             director->popToRootScene();
             test::step(0);
         }
-        engine::Scene* scene = ResultViewController::createScene(std::move(list), record);
+        engine::Scene* scene = create();
         if (!scene) {
             return nullptr;
         }
         director->pushScene(scene);
         test::step(0);
-        return dynamic_cast<ResultViewController*>(
-            scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        return dynamic_cast<Screen*>(scene->getChildByTag(BaseViewController::SCREEN_TAG));
+    }
+
+    ResultViewController* showResult(CheckList list, HistoryObject* record = nullptr) {
+        return showOverRecordingScreen<ResultViewController>(
+            [&] { return ResultViewController::createScene(std::move(list), record); });
     }
 
     template <typename Screen>
@@ -128,14 +131,6 @@ protected:
         return file ? std::string(std::istreambuf_iterator<char>(file), {}) : "<missing>";
     }
     int historyWrites() const { return test::countCalls(*phone, "writeTextToHistory"); }
-
-    static http::HttpResponse answer(int status, std::string body) {
-        http::HttpResponse response;
-        response.hasSucceeded = true;
-        response.statusCode = status;
-        response.body = std::move(body);
-        return response;
-    }
 
     http::ScriptedHttpClient client{[](std::function<void()> task) {
         engine::Director::getInstance()->performOnMainThread(std::move(task));

@@ -5,8 +5,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,100 +12,37 @@
 #include "core/DeviceCheckObject.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
-#include "native/NativeUtils.h"
-#include "platform/ads/AdPlugin.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/device/SimulatedDevice.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RefVector.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/UserDefault.h"
-#include "platform/http/HttpClient.h"
-#include "platform/http/ScriptedHttpClient.h"
-#include "platform/java/JavaSide.h"
-#include "results/APIManager.h"
-#include "results/ResultGlobals.h"
+#include "platform/http/HttpResponse.h"
+#include "tests/results/ResultHandOverFixture.h"
+#include "tests/results/ResultTestSupport.h"
+#include "tests/support/CheckObjects.h"
 #include "widgets/ZyErrorPopup.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
 
+using test::answer;
+using test::failure;
 using CheckList = engine::RefVector<DeviceCheckObject>;
 
 constexpr const char* TEXT_FILE = "result.txt";
 constexpr const char* JSON_FILE = "result.json";
-constexpr int TEXT_REQUEST_MODE = 1;
-constexpr int JSON_REQUEST_MODE = 2;
 
-// A simulated phone whose shared folder is the test's own and whose file writes answer through
-// the bridge, a scripted HTTP client answering through the engine's queue, and the engine, the
-// managers and the result globals as at a first launch.
-class CompleteViewControllerTest : public ::testing::Test {
+// The hand-over's start, on which the completion screen is shown alone.
+class CompleteViewControllerTest : public ResultHandOverFixture {
 protected:
-    void SetUp() override {
-        root = std::filesystem::path(testing::TempDir()) /
-               ("results-complete-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "shared");
-        std::filesystem::create_directories(root / "writable");
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        previousAssetsPath = files->getAssetsPath();
-        previousWritablePath = files->getWritablePath();
-        files->setAssetsPath(SELFTEST_ASSETS_DIR);
-        files->setWritablePath((root / "writable").string() + "/");
-        engine::UserDefault::getInstance()->reload();
-        resetState();
-
-        device::DeviceProfile profile;
-        profile.sharedFolder = (root / "shared").string();
-        phone = std::make_unique<device::SimulatedDevice>(profile);
-        phone->onSharingFileWritten([](bool ok, std::string message) {
-            NativeUtils::didFinishWriteTextToSharing(ok, message);
-        });
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(phone.get());
-        previousClient = http::getHttpClient();
-        http::setHttpClient(&client);
-        SettingManager::getInstance()->requestMode = JSON_REQUEST_MODE;
-    }
-
-    void TearDown() override {
-        resetState();
-        http::setHttpClient(previousClient);
-        java::setJavaSide(previousJavaSide);
-        engine::FileUtils::getInstance()->setAssetsPath(previousAssetsPath);
-        engine::FileUtils::getInstance()->setWritablePath(previousWritablePath);
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::remove_all(root);
-    }
-
-    static void resetState() {
-        APIManager::getInstance()->stopRequest();
-        engine::Director::getInstance()->reset();
-        DataManager::getInstance()->resetForTesting();
-        LanguageManager::resetForTesting();
-        audio::AudioEngine::reset();
-        ads::AdPlugin::reset();
-        SettingManager::getInstance()->requestMode = JSON_REQUEST_MODE;
-        SettingManager::getInstance()->isSequenceMode = false;
-        _callbackWriteResult = nullptr;
-        _callbackSubmitResult = nullptr;
-        _apiSubmitResult.clear();
-    }
-
     static DeviceCheckObject* addCheck(CheckList& checks, ENUM_DEVICE_CHECK_INDEX type,
                                        const std::string& key,
                                        ENUM_DEVICE_CHECK_STATE state = DEVICE_CHECK_STATE_PASSED) {
-        DeviceCheckObject* check = DeviceCheckObject::create(type);
+        DeviceCheckObject* check = test::addCheck(checks, type);
         check->key = key;
         check->title = key;
         check->state = state;
-        checks.pushBack(check);
-        check->release();
         return check;
     }
 
@@ -147,30 +82,8 @@ protected:
         step(0);
     }
 
-    static http::HttpResponse answer(std::string body) {
-        http::HttpResponse response;
-        response.hasSucceeded = true;
-        response.statusCode = 200;
-        response.body = std::move(body);
-        return response;
-    }
-    static http::HttpResponse failure() {
-        http::HttpResponse response;
-        response.errorText = "Could not connect";
-        return response;
-    }
-
     size_t countCalls(const std::string& method) const {
-        size_t count = 0;
-        for (const java::JavaCall& call : phone->getCalls()) {
-            count += call.method == method ? 1 : 0;
-        }
-        return count;
-    }
-
-    std::string readShared(const std::string& name) const {
-        std::ifstream file(root / "shared" / name, std::ios::binary);
-        return file ? std::string(std::istreambuf_iterator<char>(file), {}) : "<missing>";
+        return static_cast<size_t>(test::countCalls(*phone, method));
     }
 
     // The keys of the entries of "result.txt", whose last part is the closing word alone.
@@ -185,18 +98,6 @@ protected:
         EXPECT_EQ(text.substr(start), "FINISHED");
         return keys;
     }
-
-    std::filesystem::path root;
-    std::unique_ptr<device::SimulatedDevice> phone;
-    http::ScriptedHttpClient client{[](std::function<void()> task) {
-        engine::Director::getInstance()->performOnMainThread(std::move(task));
-    }};
-
-private:
-    java::JavaSide* previousJavaSide = nullptr;
-    http::HttpClient* previousClient = nullptr;
-    std::string previousAssetsPath;
-    std::string previousWritablePath;
 };
 
 std::vector<std::string> getKeys(const CheckList& checks) {
@@ -309,7 +210,7 @@ TEST_F(CompleteViewControllerTest, TouchSubmitsAtOnceAndNotAgainWhileThePostIsIn
     tap();
     EXPECT_EQ(client.getRequests().size(), 1u);
 
-    ASSERT_TRUE(client.respondToNext(answer(R"({"status":true})")));
+    ASSERT_TRUE(client.respondToNext(answer(200, R"({"status":true})")));
     step(0);
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
 }
@@ -321,9 +222,9 @@ TEST_F(CompleteViewControllerTest, OnlyAnAcceptedSubmissionEndsTheApp) {
         const char* reason;
     };
     const Case cases[] = {
-        {answer(R"({"status":true})"), true, "accepted"},
-        {answer("{}"), true, "accepted without a status"},
-        {answer(R"({"status":false,"msg":"no"})"), false, "refused"},
+        {answer(200, R"({"status":true})"), true, "accepted"},
+        {answer(200, "{}"), true, "accepted without a status"},
+        {answer(200, R"({"status":false,"msg":"no"})"), false, "refused"},
         {failure(), false, "no network"},
     };
     for (const Case& test : cases) {
@@ -371,7 +272,7 @@ TEST_F(CompleteViewControllerTest, FailedWriteOffersToWriteAgainWithoutSubmittin
                   nullptr)
             << text;
     }
-    ASSERT_TRUE(client.respondToNext(answer(R"({"status":false})")));
+    ASSERT_TRUE(client.respondToNext(answer(200, R"({"status":false})")));
     step(0);
 
     phone->getProfile().sharedFolder = (root / "shared").string();

@@ -6,24 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
 #include "core/LanguageManager.h"
 #include "core/ResultObject.h"
-#include "platform/ads/AdPlugin.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/EventDispatcher.h"
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
-#include "platform/engine/UserDefault.h"
 #include "platform/engine/ui/TableView.h"
-#include "platform/java/JavaSide.h"
 #include "platform/java/RecordingJavaSide.h"
+#include "tests/results/ResultTestSupport.h"
+#include "tests/support/CheckObjects.h"
+#include "tests/support/ScreenFixture.h"
 #include "widgets/DeviceCheckItemView.h"
 #include "widgets/DeviceCheckRowView.h"
 
@@ -35,71 +30,23 @@ constexpr const char* FAILED_BADGE = "images/icos/ico_result_round_failed.png";
 constexpr engine::Color4B GREEN{76, 190, 57, 255};
 constexpr engine::Color4B RED{255, 0, 0, 255};
 
-template <typename T>
-engine::RefPtr<T> adopt(T* object) {
-    engine::RefPtr<T> held(object);
-    if (object) {
-        object->release();
-    }
-    return held;
-}
+using test::adopt;
+using test::BACK_IMAGE;
+using test::SHARE_IMAGE;
 
-// A fresh engine on a 640 x 1136 display with the shipped assets and English texts, settings
-// in a folder of the test's own, a Java side that only records, and a root scene under the
-// screen.
-class ResultDetailViewControllerTest : public testing::Test {
+// The screen's tests on a fresh engine with a root scene under the screen.
+class ResultDetailViewControllerTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::path(testing::TempDir()) /
-                 ("results-detail-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        previousAssetsPath = files->getAssetsPath();
-        previousWritablePath = files->getWritablePath();
-        files->setAssetsPath(SELFTEST_ASSETS_DIR);
-        files->setWritablePath(folder.string() + "/");
-        engine::UserDefault::getInstance()->reload();
-        previousJavaSide = java::getJavaSide();
-        java::setJavaSide(&javaSide);
-        resetState();
-        engine::Director::getInstance()->setVisibleRect({}, {640, 1136});
-        engine::Application::setCurrentLanguageCode("en");
-        LanguageManager::preload();
+        ScreenFixture::SetUp();
         root = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(root);
+        runScene(root);
+    }
+
+    // A tap, and the frame in which the screen answers it.
+    static void tapAndStep(engine::Vec2 point) {
+        tap(point);
         step(0);
-    }
-
-    void TearDown() override {
-        resetState();
-        java::setJavaSide(previousJavaSide);
-        engine::FileUtils::getInstance()->setAssetsPath(previousAssetsPath);
-        engine::FileUtils::getInstance()->setWritablePath(previousWritablePath);
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::remove_all(folder);
-    }
-
-    static void resetState() {
-        engine::Director::getInstance()->reset();
-        DataManager::getInstance()->resetForTesting();
-        LanguageManager::resetForTesting();
-        audio::AudioEngine::reset();
-        ads::AdPlugin::reset();
-    }
-
-    static void step(float seconds) { engine::Director::getInstance()->step(seconds); }
-
-    static void tap(engine::Vec2 point) {
-        engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        dispatcher->injectTouch(engine::TouchPhase::BEGAN, 0, point);
-        dispatcher->injectTouch(engine::TouchPhase::ENDED, 0, point);
-        step(0);
-    }
-
-    static engine::Vec2 worldCentre(const engine::Node* node) {
-        return node->convertToWorldSpace(node->getAnchorPointInPoints());
     }
 
     // A group of the type with one check per state, titled "check1", "check2" and so on.
@@ -129,8 +76,7 @@ protected:
         }
         engine::Director::getInstance()->pushScene(scene);
         step(0);
-        return dynamic_cast<ResultDetailViewController*>(
-            scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        return screenOf<ResultDetailViewController>(scene);
     }
 
     // The asset path of the sprite's image.
@@ -139,17 +85,12 @@ protected:
         const std::string& path = sprite->getTexturePath();
         return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
     }
-    static engine::Sprite* findSprite(engine::Node* under, const std::string& name) {
+    // The first shown sprite below `under` whose image path contains `name`.
+    static engine::Sprite* findShownSprite(engine::Node* under, const std::string& name) {
         return static_cast<engine::Sprite*>(under->findNode([&](engine::Node* node) {
             auto* sprite = dynamic_cast<engine::Sprite*>(node);
             return sprite && node != under && sprite->isVisible() &&
                    sprite->getTexturePath().find(name) != std::string::npos;
-        }));
-    }
-    static engine::Label* findLabel(engine::Node* under, const std::string& text) {
-        return static_cast<engine::Label*>(under->findNode([&](engine::Node* node) {
-            auto* label = dynamic_cast<engine::Label*>(node);
-            return label && label->getString() == text;
         }));
     }
 
@@ -182,14 +123,7 @@ protected:
         return paths;
     }
 
-    std::filesystem::path folder;
-    java::RecordingJavaSide javaSide;
     engine::Scene* root = nullptr;
-
-private:
-    java::JavaSide* previousJavaSide = nullptr;
-    std::string previousAssetsPath;
-    std::string previousWritablePath;
 };
 
 TEST_F(ResultDetailViewControllerTest, HeaderShowsTheGroupInTheColourOfItsCount) {
@@ -239,8 +173,8 @@ TEST_F(ResultDetailViewControllerTest, HeaderShowsTheGroupInTheColourOfItsCount)
         ASSERT_NE(countLabel, nullptr);
         EXPECT_EQ(nameLabel->getTextColor(), test.color);
         EXPECT_EQ(countLabel->getTextColor(), test.color);
-        EXPECT_NE(findSprite(screen, test.badge), nullptr);
-        EXPECT_NE(findSprite(screen, group->iconPath), nullptr);
+        EXPECT_NE(findShownSprite(screen, test.badge), nullptr);
+        EXPECT_NE(findShownSprite(screen, group->iconPath), nullptr);
         engine::Director::getInstance()->popScene();
         step(0);
     }
@@ -292,7 +226,7 @@ TEST_F(ResultDetailViewControllerTest, TilesShowTheStatusOfTheirChecks) {
         DeviceCheckItemView* item = row->getDeviceCheckItemView(column);
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isValid());
-        engine::Sprite* status = findSprite(item, STATUS_IMAGES);
+        engine::Sprite* status = findShownSprite(item, STATUS_IMAGES);
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(imageOf(status), expected[static_cast<size_t>(column)]);
     }
@@ -318,14 +252,14 @@ TEST_F(ResultDetailViewControllerTest, BackReturnsToTheScreenUnderneathAndTilesD
         makeGroup(RESULT_TYPE_CAMERA, {DEVICE_CHECK_STATE_PASSED});
     ResultDetailViewController* screen = show(group.get());
     ASSERT_NE(screen, nullptr);
-    engine::Sprite* tile = findSprite(screen, "images/icos/ico_check_passed.png");
+    engine::Sprite* tile = findShownSprite(screen, "images/icos/ico_check_passed.png");
     ASSERT_NE(tile, nullptr);
-    tap(worldCentre(tile));
+    tapAndStep(worldCentre(tile));
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
 
-    engine::Sprite* back = findSprite(screen, "images/btns/btn_result_back.png");
+    engine::Sprite* back = findShownSprite(screen, BACK_IMAGE);
     ASSERT_NE(back, nullptr);
-    tap(worldCentre(back));
+    tapAndStep(worldCentre(back));
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), root);
 }
 
@@ -334,14 +268,12 @@ TEST_F(ResultDetailViewControllerTest, ShareHandsAPictureOfTheScreenToTheJavaSid
         makeGroup(RESULT_TYPE_DISPLAY, {DEVICE_CHECK_STATE_PASSED});
     ResultDetailViewController* screen = show(group.get());
     ASSERT_NE(screen, nullptr);
-    engine::Sprite* share = findSprite(screen, "images/btns/btn_result_share2.png");
-    engine::Sprite* back = findSprite(screen, "images/btns/btn_result_back.png");
+    engine::Sprite* share = findShownSprite(screen, SHARE_IMAGE);
+    engine::Sprite* back = findShownSprite(screen, BACK_IMAGE);
     ASSERT_NE(share, nullptr);
     ASSERT_NE(back, nullptr);
     const engine::Vec2 sharePoint = worldCentre(share);
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->injectTouch(engine::TouchPhase::BEGAN, 0, sharePoint);
-    dispatcher->injectTouch(engine::TouchPhase::ENDED, 0, sharePoint);
+    tap(sharePoint);
     // Hidden while the picture is taken.
     EXPECT_FALSE(share->getParent()->isVisible());
     EXPECT_FALSE(back->getParent()->isVisible());
@@ -356,8 +288,7 @@ TEST_F(ResultDetailViewControllerTest, ShareHandsAPictureOfTheScreenToTheJavaSid
 }
 
 TEST_F(ResultDetailViewControllerTest, EveryImageItNamesIsInTheAssets) {
-    const char* const images[] = {"images/btns/btn_result_back.png",
-                                  "images/btns/btn_result_share2.png", PASSED_BADGE, FAILED_BADGE,
+    const char* const images[] = {BACK_IMAGE, SHARE_IMAGE, PASSED_BADGE, FAILED_BADGE,
                                   "images/imgs/img_result_bound_groups.png"};
     for (const char* image : images) {
         SCOPED_TRACE(image);

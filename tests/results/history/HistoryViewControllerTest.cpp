@@ -59,20 +59,7 @@ protected:
     }
 
     HistoryViewController* showHistory() {
-        if (director->getSceneCount() == 0) {
-            showRecordingScreen();
-        } else {
-            director->popToRootScene();
-            test::step(0);
-        }
-        engine::Scene* scene = HistoryViewController::createScene();
-        if (!scene) {
-            return nullptr;
-        }
-        director->pushScene(scene);
-        test::step(0);
-        return dynamic_cast<HistoryViewController*>(
-            scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        return showOverRecordingScreen<HistoryViewController>(&HistoryViewController::createScene);
     }
 
     // The rows' summaries from the top.

@@ -32,8 +32,8 @@
 namespace {
 
 constexpr const char* LINK = "https://api.quillfen.example/r/7f3a9c";
-constexpr const char* BACK_IMAGE = "images/btns/btn_result_back.png";
-constexpr const char* SHARE_IMAGE = "images/btns/btn_result_share2.png";
+using test::BACK_IMAGE;
+using test::SHARE_IMAGE;
 constexpr engine::Color4B GREEN{76, 190, 57, 255};
 constexpr engine::Color4B RED{255, 0, 0, 255};
 

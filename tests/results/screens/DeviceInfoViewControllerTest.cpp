@@ -16,6 +16,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/TableView.h"
 #include "platform/engine/ui/TableViewCell.h"
+#include "tests/results/ResultTestSupport.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace {
@@ -23,8 +24,8 @@ namespace {
 constexpr const char* TO_TEXT = "()Ljava/lang/String;";
 constexpr const char* INT_BOOL_TO_TEXT = "(IZ)Ljava/lang/String;";
 constexpr const char* INT_BOOL_BOOL_TO_TEXT = "(IZZ)Ljava/lang/String;";
-constexpr const char* BACK_IMAGE = "images/btns/btn_result_back.png";
-constexpr const char* SHARE_IMAGE = "images/btns/btn_result_share2.png";
+using test::BACK_IMAGE;
+using test::SHARE_IMAGE;
 constexpr const char* TWO_CORES =
     R"({"cpuInfos": [{"inUse": "0.2", "total": "1"}, {"inUse": "0.4", "total": "1"}]})";
 
@@ -65,8 +66,7 @@ protected:
         }
         engine::Director::getInstance()->pushScene(scene);
         step(0);
-        screen = dynamic_cast<DeviceInfoViewController*>(
-            scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        screen = screenOf<DeviceInfoViewController>(scene);
         return screen;
     }
 

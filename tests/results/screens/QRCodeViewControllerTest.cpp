@@ -10,13 +10,14 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Scene.h"
 #include "results/QRDrawNode.h"
+#include "tests/results/ResultTestSupport.h"
 #include "tests/results/SymbolDecoder.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace {
 
-constexpr const char* BACK_IMAGE = "images/btns/btn_result_back.png";
-constexpr const char* SHARE_IMAGE = "images/btns/btn_result_share2.png";
+using test::BACK_IMAGE;
+using test::SHARE_IMAGE;
 constexpr const char* LINK = "https://api.quillfen.example/result?id=7f3a9c";
 
 // Only records the links it is asked to open.
@@ -36,8 +37,7 @@ protected:
         }
         engine::Director::getInstance()->pushScene(scene);
         step(0);
-        screen = dynamic_cast<QRCodeViewController*>(
-            scene->getChildByTag(BaseViewController::SCREEN_TAG));
+        screen = screenOf<QRCodeViewController>(scene);
         return screen;
     }
 

@@ -16,6 +16,7 @@
 #include "checks/sensors/PlacedownViewController.h"
 #include "checks/sensors/ProximityViewController.h"
 #include "checks/sensors/ShakeViewController.h"
+#include "checks/sensors/TouchIDViewController.h"
 #include "core/ApplicationDelegate.h"
 #include "core/BaseViewController.h"
 #include "main/MainViewController.h"
@@ -46,6 +47,7 @@ void registerAppScreens() {
     LightViewController::registerScreen();
     NetworkViewController::registerScreen();
     ChargeViewController::registerScreen();
+    TouchIDViewController::registerScreen();
 
     MuteSwitchViewController::registerScreen();
     VolumeButtonsViewController::registerScreen();

@@ -1115,6 +1115,22 @@ IMAGES.update({
 # ---- End of the result and history screens. ----
 
 
+# ---- Touch ID screen. ----
+
+# A fingerprint: nested arcs open at the bottom, a little off centre as a finger's whorl is.
+FINGERPRINT = [arc(0.5, 0.5, radius, 200 - 12 * step, 520 - 4 * step, 24)
+               for step, radius in enumerate((0.08, 0.16, 0.24, 0.32, 0.4))]
+
+IMAGES.update({
+    # Centred across the screen, 688 units up the frame, while the mode runs.
+    "images/icos/ico_touch_id_in_progress.png": lambda: hint_picture(200, 200, FINGERPRINT),
+    # The guided settings button: its white label "Setting" sits centred on it.
+    "images/btns/btn_go_to_setting.png": lambda: capsule(269, 100, PAUSE_COLOR),
+})
+
+# ---- End of the Touch ID screen. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -47,6 +47,7 @@ constexpr float TOP_BAR_HEIGHT = 88;
 // Places inside the panels, in the panels' own units.
 constexpr engine::Vec2 HINT_LABEL_CENTRE{256, 69};
 constexpr float HINT_LABEL_WIDTH = 440;
+constexpr float HINT_LABEL_HEIGHT = 110;
 constexpr const char* HAND_IMAGE = "images/icos/ico_hint_digitizer_hand.png";
 constexpr engine::Vec2 HAND_CENTRE{285, 156};
 constexpr engine::Vec2 TIME_LEFT_CENTRE{173, 74};
@@ -398,8 +399,8 @@ bool DigitizerViewController::addHintPanels() {
         hintPanels[index] = panel;
     }
     hintLabel = createLineLabel(ZyLabel::FONT_TYPE_REGULAR, PANEL_FONT_SIZE,
-                                engine::Size(HINT_LABEL_WIDTH, 0), engine::TextHAlignment::CENTER,
-                                TEXT_COLOR);
+                                engine::Size(HINT_LABEL_WIDTH, HINT_LABEL_HEIGHT),
+                                engine::TextHAlignment::CENTER, TEXT_COLOR);
     handIcon = engine::Sprite::create(HAND_IMAGE);
     timeLeftLabel = createLineLabel(ZyLabel::FONT_TYPE_REGULAR, PANEL_FONT_SIZE,
                                     engine::Size(TIME_LEFT_WIDTH, 0),
@@ -407,6 +408,8 @@ bool DigitizerViewController::addHintPanels() {
     if (!hintLabel || !handIcon || !timeLeftLabel) {
         return false;
     }
+    // On two lines the message keeps a size that reads well in the panel.
+    hintLabel->enableWrap(true);
     hintLabel->setString(LanguageManager::getTranslation(HINT_KEY));
     hintLabel->setPosition(HINT_LABEL_CENTRE);
     hintPanels[0]->addChild(hintLabel);

@@ -5,12 +5,15 @@
 #include "checks/audio/PhoneCallViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
+#include "checks/display/DigitizerViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
 #include "checks/sensors/BarometerViewController.h"
 #include "checks/sensors/BluetoothViewController.h"
 #include "checks/sensors/ChargeViewController.h"
 #include "checks/sensors/CompassViewController.h"
+#include "checks/sensors/GPSBluetoothTouchIDViewController.h"
+#include "checks/sensors/GPSViewController.h"
 #include "checks/sensors/LightViewController.h"
 #include "checks/sensors/NetworkViewController.h"
 #include "checks/sensors/PlacedownViewController.h"
@@ -37,7 +40,10 @@ void registerAppScreens() {
     MultiTouchViewController::registerScreen();
     Touch3DViewController::registerScreen();
     AppearanceViewController::registerScreen();
+    DigitizerViewController::registerScreen();
 
+    GPSBluetoothTouchIDViewController::registerScreen();
+    GPSViewController::registerScreen();
     ProximityViewController::registerScreen();
     PlacedownViewController::registerScreen();
     BluetoothViewController::registerScreen();

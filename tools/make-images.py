@@ -1131,6 +1131,53 @@ IMAGES.update({
 # ---- End of the Touch ID screen. ----
 
 
+# ---- Digitizer, start check and GPS screens. ----
+
+# The digitizer's touched colour of the guided layout, for the cells its hint shows wiped.
+WIPED_CELL_COLOR = (116, 120, 207)
+
+
+def digitizer_sweep_panel(width, height, cells, cell_side, gap):
+    """A hint panel with a row of cells across its middle, where the hand sweeps: the cells
+    left of the middle are drawn wiped, the others untouched."""
+    width, height, pixels = rounded_frame(width, height, 20, 2, FRAME_LINE_COLOR, WHITE)
+    row_width = cells * cell_side + (cells - 1) * gap
+    left = (width - row_width) / 2
+    top = (height - cell_side) / 2
+    for cell in range(cells):
+        fill = WIPED_CELL_COLOR if cell < cells // 2 else FRAME_LINE_COLOR
+        cell_left = round(left + cell * (cell_side + gap))
+        for y in range(round(top), round(top + cell_side)):
+            for x in range(cell_left, cell_left + cell_side):
+                offset = (y * width + x) * 4
+                pixels[offset:offset + 4] = bytes((*fill, 255))
+    return width, height, pixels
+
+
+IMAGES.update({
+    # The digitizer's three hint panels, at the layout scale over the grid: the message centred
+    # at (256, 69), the hand's first place at (285, 156) with cells where it sweeps 150 units
+    # either way, and the time left centred at (173, 74), each in the panel's own units.
+    "images/imgs/img_bg_auto_test_hint_2.png":
+        lambda: rounded_frame(512, 138, 20, 2, FRAME_LINE_COLOR, WHITE),
+    "images/imgs/img_bg_auto_test_hint_3.png": lambda: digitizer_sweep_panel(570, 312, 5, 60, 15),
+    "images/imgs/img_bg_auto_test_hint_4.png":
+        lambda: rounded_frame(346, 140, 20, 2, FRAME_LINE_COLOR, WHITE),
+    "images/icos/ico_hint_digitizer_hand.png": lambda: pointing_hand(WHITE, HAND_OUTLINE),
+    # The start check's rows: the service's icon centred 111 units from the left and its tick
+    # at 572, rows 100 units apart.
+    "images/icos/ico_gps.png": lambda: pictogram(72, **CHECK_ICONS["ico_gps2"]),
+    "images/icos/ico_bluetooth.png": lambda: pictogram(72, **CHECK_ICONS["ico_bluetooth2"]),
+    "images/icos/ico_touch_id.png": lambda: pictogram(72, **CHECK_ICONS["ico_touch_id2"]),
+    "images/icos/ico_checkbox_on.png": lambda: marked_button(56, 56, PASSED_COLOR, PASS_MARK),
+    # The start check's wide start tap area, its label 140 units from the left like skip's.
+    "images/btns/btn_start_left.png": lambda: marked_button(293, 104, PASSED_COLOR,
+                                                            START_MARK, 90),
+})
+
+# ---- End of the digitizer, start check and GPS screens. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -55,6 +55,7 @@ constexpr engine::Vec2 GUIDED_PASS_ORIGIN{365, 8};
 constexpr float BUTTON_FONT_SIZE = 35;
 
 constexpr const char* WIDE_SKIP_IMAGE = "images/btns/btn_skip_left.png";
+constexpr const char* WIDE_START_IMAGE = "images/btns/btn_start_left.png";
 constexpr const char* WIDE_PAUSE_IMAGE = "images/btns/btn_pause_right.png";
 constexpr const char* ROUND_SKIP_IMAGE = "images/btns/btn_skip_round.png";
 constexpr const char* ROUND_PAUSE_IMAGE = "images/btns/btn_pause_round.png";
@@ -335,22 +336,26 @@ bool CheckViewController::addInstructionMessage(const std::string& key, float y)
     return true;
 }
 
-bool CheckViewController::addTwoButtonBottomBar() {
-    skipButton = addTapArea(contentLayer, BAR_Z_ORDER, WIDE_BUTTON_SIZE, WIDE_SKIP_ORIGIN,
-                            WIDE_SKIP_IMAGE, [this] { tapSkip(); });
+bool CheckViewController::addTwoButtonBottomBar(FirstButton first) {
+    const bool isStart = first == FirstButton::START;
+    ZyButton* firstButton = addTapArea(
+        contentLayer, BAR_Z_ORDER, WIDE_BUTTON_SIZE, WIDE_SKIP_ORIGIN,
+        isStart ? WIDE_START_IMAGE : WIDE_SKIP_IMAGE,
+        isStart ? std::function<void()>([this] { tapStart(false); }) : [this] { tapSkip(); });
+    (isStart ? startButton : skipButton) = firstButton;
     pauseButton = addTapArea(contentLayer, BAR_Z_ORDER, WIDE_BUTTON_SIZE, WIDE_PAUSE_ORIGIN,
                              WIDE_PAUSE_IMAGE, [this] { tapPause(); });
-    engine::Label* skipLabel =
-        createTextLabel(translate("skip"), ZyLabel::FONT_TYPE_REGULAR, BUTTON_FONT_SIZE,
-                        WIDE_LABEL_WIDTH, engine::TextHAlignment::LEFT, LEFT_MIDDLE);
+    engine::Label* firstLabel = createTextLabel(
+        translate(isStart ? "start" : "skip"), ZyLabel::FONT_TYPE_REGULAR, BUTTON_FONT_SIZE,
+        WIDE_LABEL_WIDTH, engine::TextHAlignment::LEFT, LEFT_MIDDLE);
     pauseLabel =
         createTextLabel(pauseText(check->secondsLeft), ZyLabel::FONT_TYPE_REGULAR, BUTTON_FONT_SIZE,
                         WIDE_LABEL_WIDTH, engine::TextHAlignment::LEFT, LEFT_MIDDLE);
-    if (!skipButton || !pauseButton || !skipLabel || !pauseLabel) {
+    if (!firstButton || !pauseButton || !firstLabel || !pauseLabel) {
         return false;
     }
-    skipLabel->setPosition(scaled(WIDE_SKIP_LABEL_ORIGIN));
-    skipButton->addChild(skipLabel);
+    firstLabel->setPosition(scaled(WIDE_SKIP_LABEL_ORIGIN));
+    firstButton->addChild(firstLabel);
     pauseLabel->setPosition(scaled(WIDE_PAUSE_LABEL_ORIGIN));
     pauseButton->addChild(pauseLabel);
     return true;

@@ -113,7 +113,9 @@ protected:
     bool addCheckIconAndTitle();
     // The translated message at (78, y), inside instructionNode.
     bool addInstructionMessage(const std::string& key, float y);
-    bool addTwoButtonBottomBar();
+    // The wide skip (or start) tap area and the wide pause tap area with pauseLabel.
+    enum class FirstButton { SKIP, START };
+    bool addTwoButtonBottomBar(FirstButton first = FirstButton::SKIP);
     enum class ThirdButton { START, FAIL };
     bool addThreeButtonBottomBar(ThirdButton third);
     bool addGuidedTimeLeftLabel();
@@ -125,6 +127,11 @@ protected:
     // guided skip button, with the message and the bar hidden.
     bool addEventCheckLayout(const std::string& messageKey);
     static bool isGuidedMode();
+    // A round tap area of the bottom or verdict bar at x, y 89, with its label under the
+    // image, kept in `label` when given.
+    ZyButton* addRoundButton(engine::Node* layer, float x, const std::string& image,
+                             const std::string& text, std::function<void()> action,
+                             engine::Label** label = nullptr);
 
     // The smaller of the two design ratios, set by init.
     float scale = 1;
@@ -158,9 +165,4 @@ private:
     // at zero.
     bool countDownOneSecond();
     void stopCountdown();
-    // A round tap area of the bottom or verdict bar with its label under the image, kept in
-    // `label` when given.
-    ZyButton* addRoundButton(engine::Node* layer, float x, const std::string& image,
-                             const std::string& text, std::function<void()> action,
-                             engine::Label** label = nullptr);
 };

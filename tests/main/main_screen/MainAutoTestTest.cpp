@@ -92,7 +92,7 @@ TEST_F(MainAutoTestTest, StatusFileIsWrittenOnlyWhenTheStationHasNone) {
 
 TEST_F(MainAutoTestTest, RunOfChecksWithoutScreensEndsWithThemUntested) {
     settings->isResultHistoryEnabled = false;
-    MainViewController* main = showDashboard("lcd;glass;digitizer;\n");
+    MainViewController* main = showDashboard("lcd;glass;lcd_screen;\n");
     ASSERT_NE(main, nullptr);
     main->startAutoTest(false);
     test::runFor(1.0f);
@@ -229,7 +229,13 @@ TEST_F(MainAutoTestTest, SequenceModeHandsOverToTheChecksScreens) {
     EXPECT_TRUE(dataManager->getDeviceChecks().empty());
     test::step(0);
     test::step(0);
-    // The start check has no screen here, so the sequence begins with the next check.
+    // The sequence begins with the start check, which its start tap area passes.
+    EXPECT_EQ(getScreenCheckKey(), "GPS_BLUETOOTH_TOUCH_ID");
+    engine::Node* startLabel = test::findShownLabel(BaseViewController::getCurrentScreen(),
+                                                    LanguageManager::getTranslation("start"));
+    ASSERT_NE(startLabel, nullptr);
+    test::tapNode(startLabel->getParent());
+    test::runFor(0.2f);
     EXPECT_EQ(getScreenCheckKey(), "volumeup");
     jni::didVolumeUp();
     test::runFor(0.2f);

@@ -92,6 +92,11 @@ TEST_F(MainAutoTestTest, StatusFileIsWrittenOnlyWhenTheStationHasNone) {
 
 TEST_F(MainAutoTestTest, RunOfChecksWithoutScreensEndsWithThemUntested) {
     settings->isResultHistoryEnabled = false;
+    // Screens that cannot be made, as when their set-up fails.
+    for (const ENUM_DEVICE_CHECK_INDEX type :
+         {DEVICE_CHECK_LCD_GUIDED, DEVICE_CHECK_GLASS, DEVICE_CHECK_LCD_SCREEN}) {
+        dataManager->registerDeviceCheckScene(type, nullptr);
+    }
     MainViewController* main = showDashboard("lcd;glass;lcd_screen;\n");
     ASSERT_NE(main, nullptr);
     main->startAutoTest(false);

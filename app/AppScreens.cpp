@@ -5,6 +5,7 @@
 #include "checks/audio/PhoneCallViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
+#include "checks/display/CameraViewController.h"
 #include "checks/display/DigitizerViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
@@ -41,6 +42,7 @@ void registerAppScreens() {
     Touch3DViewController::registerScreen();
     AppearanceViewController::registerScreen();
     DigitizerViewController::registerScreen();
+    CameraViewController::registerScreen();
 
     GPSBluetoothTouchIDViewController::registerScreen();
     GPSViewController::registerScreen();

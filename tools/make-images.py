@@ -1178,6 +1178,17 @@ IMAGES.update({
 # ---- End of the digitizer, start check and GPS screens. ----
 
 
+# ---- Camera screen. ----
+
+IMAGES.update({
+    # The guided verdict row on the photo: restart, fail and pass, 150 units each.
+    "images/btns/btn_restart_round2.png": lambda: marked_button(150, 150, PAUSE_COLOR,
+                                                                RESTART_MARK),
+})
+
+# ---- End of the camera screen. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

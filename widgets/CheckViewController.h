@@ -52,11 +52,12 @@ public:
     // The pause and time-left labels with the seconds left.
     void updateBottomLayers() override;
 
-    // Button actions: the click, then the verdict.
+    // Button actions: the click, then the verdict. A screen whose verdict bar judges more
+    // than the check (one photo of several, say) gives its own pass and fail actions.
     void tapSkip();
     void tapPause();
-    void tapFailed();
-    void tapPassed();
+    virtual void tapFailed();
+    virtual void tapPassed();
 
     // Phases. tapStart plays the click unless automatic, stops the countdown, hides
     // instructionNode and shows the automatic phase.

@@ -103,6 +103,9 @@ void MainViewController::startDetectorAutoTest(bool restart) {
     // Set first, so that a verdict given while the check starts switches off what it switched
     // on, and the next check starts afresh.
     isDetectorStarted = true;
+    // A start that waits for the headset or the record permission leaves the flag as it was:
+    // false, so that a plug event or a later start still runs the check; true after an earlier
+    // start, whose detectors a stop must still switch off.
     if (!startDetectorOfKind()) {
         isDetectorStarted = wasStarted;
     }

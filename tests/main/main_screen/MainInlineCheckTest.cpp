@@ -682,6 +682,26 @@ TEST_F(MainInlineCheckTest, AKeyWithoutTheHeadsetAsksForItAgain) {
     EXPECT_TRUE(main->isWaitingForVolumeDown);
 }
 
+TEST_F(MainInlineCheckTest, APlugEventThatComesLateLeavesNoKeyDetectorOn) {
+    phone->getProfile().isHeadsetPluggedIn = true;
+    MainViewController* main =
+        startRun(jsonRequest({{"headsetbuttons", 20}}, {"headsetbuttons"}), "request.json");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(phone->isDetectorOn("setVolumeButtonDetector"));
+    // Plugged in again and out before the queue runs: the restart finds no headset.
+    getDelegate()->didHeadsetPlugged();
+    getDelegate()->didHeadsetUnplugged();
+    phone->getProfile().isHeadsetPluggedIn = false;
+    runQueue();
+    EXPECT_TRUE(isNoticeShown("please_insert_headset"));
+    EXPECT_FALSE(phone->isDetectorOn("setVolumeButtonDetector"));
+    EXPECT_EQ(stateOf(main), DEVICE_CHECK_STATE_UNTESTED);
+
+    plugHeadset(true);
+    EXPECT_TRUE(isHintShown("press_volumedown_button"));
+    EXPECT_TRUE(phone->isDetectorOn("setVolumeButtonDetector"));
+}
+
 TEST_F(MainInlineCheckTest, MicrophoneHearsThreeTonesInTurnWithinFiveHertz) {
     MainViewController* main = showDashboard("recordback;\n");
     ASSERT_NE(main, nullptr);

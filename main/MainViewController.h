@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/BaseViewController.h"
 #include "core/DeviceCheckObject.h"
@@ -64,6 +65,8 @@ public:
     void didEnableBluetooth() override;
     void didPhoneCallConnected() override;
     void didPhoneCallDisconnected() override;
+    void didVolumeDown() override;
+    void didVolumeUp() override;
     void didMuteSwitch() override;
     void didHomeButton() override;
     void didPowerButton() override;
@@ -71,8 +74,12 @@ public:
     void didTouchID() override;
     void didTouchIDNotEnrolled() override;
     void didTouchIDCancelled() override;
+    void didAudioFrequencyDetection(float hertz) override;
     void didWifiReached() override;
     void didCellularReached() override;
+    // Both go through the main-thread queue.
+    void didHeadsetPlugged() override;
+    void didHeadsetUnplugged() override;
     void didPopupCancelled() override;
     void didChargeDetector(bool charging) override;
 
@@ -130,9 +137,17 @@ public:
     void endCheckingAutoTest();
     // Marks the current check's tile as running, or not, and scrolls it into view.
     void enableDeviceCheckAutoTest(bool on);
-    // Starts the inline check's own part, and switches it off again.
+    // Starts the inline check's own part: its countdown, detectors and hint; nothing for a
+    // finished check, nor, without `restart`, for one already started. And switches it off.
     void startDetectorAutoTest(bool restart);
     void stopDetectorAutoTest();
+    // The inline check's countdown, every 1.0 s, which fails the check on the tick after 0
+    // shows; and the count on the check's tile.
+    void updateAutoTestTimer(float delta);
+    void updateCountdownLayers();
+    // The next step of the headset keys (the key asked for) or of the microphone's tones (the
+    // first tone left plays `delay` seconds later; none left fails the check).
+    void showNextCheckingAutoTest(float delay);
     // Writes the station's status file when it is not there yet, or always with `force` given.
     void checkToWriteTheClickedStatus(const std::string& force);
     // Writes the result file of the dashboard's checks and, with `submit`, posts the result.
@@ -176,6 +191,11 @@ public:
     bool isPortIndexShownAtStart = false;
     // The first non-zero heading of an inline run, kept for the life of the screen.
     float referenceHeading = 0;
+    // The inline microphone check's tones not yet heard: sound files and frequencies in Hz.
+    std::vector<std::string> remainingSoundFiles;
+    std::vector<float> remainingSoundFrequencies;
+    // The inline headset-keys check still waits for volume down, its first key.
+    bool isWaitingForVolumeDown = false;
 
     // Nodes, owned by their parents.
     ZyActivityIndicator* activityIndicator = nullptr;
@@ -225,6 +245,19 @@ private:
     void settleCurrentCheck(ENUM_DEVICE_CHECK_STATE verdict);
     // Ends a guided run whose completion marker has been passed.
     void checkToFinishGuidedRun();
+    // The inline check's own detectors and hint; false when it stops early, waiting for the
+    // headset or the record permission.
+    bool startDetectorOfKind();
+    bool startMicrophoneTones();
+    void startHeadsetKeys();
+    void restartCountdown(int seconds);
+    // The notice that the headset must come out or go in; its button fails the check.
+    static void showHeadsetMessage(const char* key);
+    // Stops the check until the headset is taken out or put in, as the notice asks.
+    void waitForHeadset(const char* key);
+    void onVolumeKey(ENUM_DEVICE_CHECK_INDEX key);
+    void onHeadsetPlugged();
+    void onHeadsetUnplugged();
     // The part of a stop that the microphone check leaves for later.
     void finishStopping();
     void onResultWritten(bool ok, const std::string& message);

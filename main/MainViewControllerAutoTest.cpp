@@ -44,21 +44,6 @@ constexpr float EXIT_WAIT_INTERVAL = 1.0f;
 constexpr const char* STOP_CLEAN_UP_KEY = "stopCleanUp";
 constexpr const char* DONE_FILE_NAME = "done.json";
 
-// The inline checks whose own screen the main screen pushes.
-bool hasOwnScreen(int type) {
-    switch (type) {
-        case DEVICE_CHECK_LCD:
-        case DEVICE_CHECK_LCD_GUIDED:
-        case DEVICE_CHECK_DIGITIZER:
-        case DEVICE_CHECK_MULTITOUCH:
-        case DEVICE_CHECK_TOUCH_3D:
-        case DEVICE_CHECK_CAMERA:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool isTestRunning() {
     return DataManager::getInstance()->isAutoTestRunning;
 }
@@ -239,21 +224,6 @@ void MainViewController::enableDeviceCheckAutoTest(bool on) {
     upperTableView->setContentOffsetInDuration(engine::Vec2(0, std::min(0.0f, y)), SCROLL_SECONDS);
 }
 
-void MainViewController::startDetectorAutoTest(bool restart) {
-    if (!currentCheck || (isDetectorStarted && !restart)) {
-        return;
-    }
-    if (hasOwnScreen(currentCheck->type)) {
-        DataManager::getInstance()->pushToScene(currentCheck);
-    }
-    isDetectorStarted = true;
-}
-
-void MainViewController::stopDetectorAutoTest() {
-    NativeUtils::setHeadsetDetector(false);
-    isDetectorStarted = false;
-}
-
 bool MainViewController::isCurrentCheckOpen() const {
     return isTestRunning() && currentCheck && !currentCheck->isFinished();
 }
@@ -280,6 +250,7 @@ void MainViewController::settleCurrentCheck(ENUM_DEVICE_CHECK_STATE verdict) {
     }
     stopAllActions();
     SoundUtils::stopSound();
+    unschedule(engine::timerSelector(&MainViewController::updateAutoTestTimer));
     ZyPopup::hide();
     AutoTestPopup::hide();
     currentCheck->state = verdict;
@@ -319,6 +290,7 @@ void MainViewController::stopAutoTest(bool silent) {
     refreshButton->setVisible(true);
     showAutoTestStart();
     SoundUtils::stopAll();
+    unschedule(engine::timerSelector(&MainViewController::updateAutoTestTimer));
     ZyPopup::hide();
     AutoTestPopup::hide();
     updateTopLayers();

@@ -21,19 +21,6 @@ using Keys = std::vector<std::string>;
 
 class MainAutoTestTest : public MainScreenFixture {
 protected:
-    // The main screen over the request, its dashboard shown for longer than the proximity
-    // start's arming delay.
-    MainViewController* showDashboard(const std::string& request) {
-        writeShared("testList.txt", request);
-        MainViewController* main = launch();
-        test::runFor(1.5f);
-        log->take();
-        return main;
-    }
-
-    // Lets the start's delayed step and one hand-over run.
-    static void letTheRunGoOn() { test::runFor(0.5f); }
-
     static std::vector<int> statesOf(const engine::RefVector<DeviceCheckObject>& checks) {
         std::vector<int> states;
         for (const DeviceCheckObject* check : checks) {

@@ -56,6 +56,20 @@ protected:
         return getMainScreen();
     }
 
+    // The main screen over the request, its dashboard shown for longer than the proximity
+    // start's arming delay.
+    MainViewController* showDashboard(const std::string& request,
+                                      const std::string& fileName = "testList.txt") {
+        writeShared(fileName, request);
+        MainViewController* main = launch();
+        test::runFor(1.5f);
+        log->take();
+        return main;
+    }
+
+    // Lets the start's delayed step and one hand-over run.
+    static void letTheRunGoOn() { test::runFor(0.5f); }
+
     // The current screen when it is a main screen.
     static MainViewController* getMainScreen() {
         return dynamic_cast<MainViewController*>(BaseViewController::getCurrentScreen());

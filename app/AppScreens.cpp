@@ -3,6 +3,7 @@
 #include "checks/audio/HomeAndPowerViewController.h"
 #include "checks/audio/MuteSwitchViewController.h"
 #include "checks/audio/PhoneCallViewController.h"
+#include "checks/audio/VibrationViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
 #include "checks/display/MultiTouchViewController.h"
@@ -51,6 +52,7 @@ void registerAppScreens() {
     VolumeButtonsViewController::registerScreen();
     HomeAndPowerViewController::registerScreen();
     PhoneCallViewController::registerScreen();
+    VibrationViewController::registerScreen();
 
     CompleteViewController::registerScreen();
 }

@@ -6,6 +6,7 @@
 #include "checks/audio/VibrationViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
+#include "checks/display/FlashLightViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
 #include "checks/sensors/BarometerViewController.h"
@@ -37,6 +38,7 @@ void registerAppScreens() {
     MultiTouchViewController::registerScreen();
     Touch3DViewController::registerScreen();
     AppearanceViewController::registerScreen();
+    FlashLightViewController::registerScreen();
 
     ProximityViewController::registerScreen();
     PlacedownViewController::registerScreen();

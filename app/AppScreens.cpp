@@ -3,10 +3,12 @@
 #include "checks/audio/HomeAndPowerViewController.h"
 #include "checks/audio/MuteSwitchViewController.h"
 #include "checks/audio/PhoneCallViewController.h"
+#include "checks/audio/VibrationViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
 #include "checks/display/CameraViewController.h"
 #include "checks/display/DigitizerViewController.h"
+#include "checks/display/FlashLightViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
 #include "checks/sensors/BarometerViewController.h"
@@ -43,6 +45,7 @@ void registerAppScreens() {
     AppearanceViewController::registerScreen();
     DigitizerViewController::registerScreen();
     CameraViewController::registerScreen();
+    FlashLightViewController::registerScreen();
 
     GPSBluetoothTouchIDViewController::registerScreen();
     GPSViewController::registerScreen();
@@ -61,6 +64,7 @@ void registerAppScreens() {
     VolumeButtonsViewController::registerScreen();
     HomeAndPowerViewController::registerScreen();
     PhoneCallViewController::registerScreen();
+    VibrationViewController::registerScreen();
 
     CompleteViewController::registerScreen();
 }

@@ -1189,6 +1189,34 @@ IMAGES.update({
 # ---- End of the camera screen. ----
 
 
+# ---- Flashlight and vibration screens. ----
+
+# The back of a phone upright, its camera lens and the lit flash beside it, in units of the
+# picture's width.
+FLASH_RAYS = [[(0.6 + 0.06 * math.sin(a), 0.17 - 0.06 * math.cos(a)),
+               (0.6 + 0.1 * math.sin(a), 0.17 - 0.1 * math.cos(a))]
+              for a in (math.radians(45 * i) for i in range(8))]
+FLASH_ON_PHONE = [rectangle(0.25, 0.05, 0.75, 0.95), arc(0.36, 0.17, 0.06, 0, 360, 24),
+                  arc(0.6, 0.17, 0.03, 0, 360, 16)] + FLASH_RAYS
+# A box standing on the surface, drawn at the surface's slant: its front, top and side.
+FLASH_OBSTACLE = [rectangle(0.1, 0.5, 0.7, 1.2), [(0.1, 0.5), (0.3, 0.3), (0.9, 0.3), (0.7, 0.5)],
+                  [(0.9, 0.3), (0.9, 1.0), (0.7, 1.2)]]
+
+IMAGES.update({
+    # The guided hand brings the phone, flash lit, onto the surface; its centre lands at
+    # (308, 467), beside the obstacle centred at (490, 431).
+    "images/imgs/img_hint_iphone5_flash_on.png": lambda: hint_picture(300, 300, FLASH_ON_PHONE),
+    "images/imgs/img_hint_flash_obstacle.png": lambda: hint_picture(150, 190, FLASH_OBSTACLE),
+    # Centred at (320, 702) above the vibration question: the vibration icon with a second
+    # pair of motion marks.
+    "images/icos/ico_vibration_in_progress.png": lambda: pictogram(
+        CHECK_ICON_SIZE, lines=CHECK_ICONS["ico_vibration"]["lines"] + [
+            [(0.1, 0.3), (0.1, 0.7)], [(0.9, 0.3), (0.9, 0.7)]]),
+})
+
+# ---- End of the flashlight and vibration screens. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

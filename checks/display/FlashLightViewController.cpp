@@ -1,0 +1,402 @@
+#include "checks/display/FlashLightViewController.h"
+
+#include <algorithm>
+
+#include "core/DataManager.h"
+#include "core/DeviceCheckObject.h"
+#include "core/LanguageManager.h"
+#include "native/NativeUtils.h"
+#include "native/SoundUtils.h"
+#include "platform/engine/Action.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/RefPtr.h"
+#include "widgets/ENUM_HAND_TYPE.h"
+#include "widgets/HandAnimation.h"
+#include "widgets/ZyPopup.h"
+
+namespace {
+
+// Content band before the start: two lines of instructions.
+constexpr const char* ATTENTION_KEY = "pay_attention_to_the_flashlight";
+constexpr float ATTENTION_Y = 572.5f;
+constexpr const char* PRESS_START_KEY = "press_start_to_test";
+constexpr engine::Vec2 PRESS_START_ORIGIN{78, 482.5f};
+constexpr float TEXT_FONT_SIZE = 35;
+constexpr float TEXT_WIDTH = 520;
+
+// Content band of the verdict phase: the question, and in guided mode the surface with an
+// obstacle that the phone's flash must not face.
+constexpr engine::Vec2 QUESTION_ORIGIN{88, 492.5f};
+constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
+constexpr engine::Vec2 SURFACE_CENTRE{320, 429};
+constexpr const char* OBSTACLE_IMAGE = "images/imgs/img_hint_flash_obstacle.png";
+constexpr engine::Vec2 OBSTACLE_CENTRE{490, 431};
+constexpr const char* MANUAL_QUESTION_KEY = "is_the_light_flashing";
+constexpr const char* AUTOMATIC_QUESTION_KEY =
+    "dont_face_the_rear_camera_to_light_source_and_keep_the_phone_stable";
+constexpr const char* LIGHT_SOURCE_MESSAGE_KEY = "please_dont_face_the_camera_to_the_light_source";
+
+// Bottom band of the verdict phase: the manual row reads restart, fail, pause, pass.
+constexpr float MOVED_PAUSE_X = 342;
+
+// The guided hand lays the phone, flash lit, on the surface from the upper left.
+constexpr const char* HAND_IMAGE = "images/imgs/img_hint_iphone5_flash_on.png";
+constexpr engine::Vec2 HAND_TARGET{308, 467};
+constexpr engine::Vec2 HAND_APPROACH{-100, 250};
+constexpr float HAND_SECONDS = 0.3f;
+constexpr float HAND_ROTATION_FROM = -30;
+constexpr float HAND_ROTATION_TO = 0;
+constexpr float HAND_HIDE_DELAY = 1.7f;
+
+constexpr int END_CHECKING_Z_ORDER = 3;
+constexpr int POPUP_Z_ORDER = 3;
+constexpr int PICTURE_Z_ORDER = 0;
+
+constexpr float TICK_SECONDS = 1.0f;
+
+std::string translate(const std::string& key) {
+    return LanguageManager::getTranslation(key);
+}
+
+void setShown(engine::Node* node, bool isShown) {
+    if (node) {
+        node->setVisible(isShown);
+    }
+}
+
+}  // namespace
+
+engine::Scene* FlashLightViewController::createScene(DeviceCheckObject* shownCheck) {
+    return makeScene<FlashLightViewController>(shownCheck);
+}
+
+void FlashLightViewController::registerScreen() {
+    DataManager::getInstance()->registerDeviceCheckScene(DEVICE_CHECK_FLASH, &createScene);
+}
+
+bool FlashLightViewController::init(DeviceCheckObject* shownCheck) {
+    if (!CheckViewController::init(shownCheck) || !addCheckIconAndTitle() ||
+        !addInstructionMessage(ATTENTION_KEY, ATTENTION_Y) || !addGuidedTimeLeftLabel() ||
+        !addGuidedSkipButton(contentLayer) || !addThreeButtonBottomBar(ThirdButton::START)) {
+        return false;
+    }
+    engine::Label* pressStartLabel =
+        createTextLabel(translate(PRESS_START_KEY), ZyLabel::FONT_TYPE_REGULAR, TEXT_FONT_SIZE,
+                        TEXT_WIDTH, engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
+    if (!pressStartLabel) {
+        return false;
+    }
+    pressStartLabel->setPosition(scaled(PRESS_START_ORIGIN));
+    instructionNode->addChild(pressStartLabel);
+    flashLightSelector = engine::timerSelector(&FlashLightViewController::updateFlashLightTimer);
+    imageDataFailedSelector =
+        engine::timerSelector(&FlashLightViewController::updateImageDataFailedTimer);
+    if (isGuidedMode()) {
+        skipButton->setVisible(false);
+        pauseButton->setVisible(false);
+        startButton->setVisible(false);
+    } else {
+        // The guided pair would lie over the pause button until the start hides the bar.
+        timeLeftLabel->setVisible(false);
+        guidedSkipButton->setVisible(false);
+    }
+    return true;
+}
+
+void FlashLightViewController::onExit() {
+    CheckViewController::onExit();
+    // The slot must never hold a screen that has gone.
+    if (NativeUtils::_delegateBufferCamera == this) {
+        NativeUtils::stopBufferCamera();
+    }
+}
+
+void FlashLightViewController::loadInterface() {
+    measurement.setTiming(check->isManual);
+    ZyPopup::addToParent(this, POPUP_Z_ORDER);
+    CheckViewController::loadInterface();
+    if (hasAutoStartFlags()) {
+        tapStart(true);
+    }
+}
+
+void FlashLightViewController::applicationWillEnterForeground() {
+    CheckViewController::applicationWillEnterForeground();
+    if (isBackFromStop() && !isStarted && hasAutoStartFlags()) {
+        tapStart(true);
+    }
+}
+
+void FlashLightViewController::didPopupCancelled() {
+    skipChecking();
+}
+
+void FlashLightViewController::pauseChecking() {
+    if (check->isFinished()) {
+        return;
+    }
+    CheckViewController::pauseChecking();
+    if (check->state == DEVICE_CHECK_STATE_RESUMED) {
+        if (!isScheduled(flashLightSelector)) {
+            schedule(flashLightSelector, measurement.flashInterval);
+        }
+        NativeUtils::setFlashLightDetector(true);
+        return;
+    }
+    unschedule(flashLightSelector);
+    NativeUtils::setFlashLightDetector(false);
+}
+
+void FlashLightViewController::tapStart(bool automatic) {
+    if (!automatic) {
+        SoundUtils::playClick();
+    }
+    if (check->isFinished() || (!check->isManual && !NativeUtils::isCameraEnabled())) {
+        return;
+    }
+    instructionNode->setVisible(false);
+    isStarted = true;
+    showEndCheckingInterface();
+    if (!isScheduled(flashLightSelector)) {
+        schedule(flashLightSelector, measurement.flashInterval);
+    }
+    if (check->isManual) {
+        repeatFlashLight();
+        return;
+    }
+    if (!isScheduled(imageDataFailedSelector)) {
+        schedule(imageDataFailedSelector, measurement.imageDataTimeout);
+    }
+    NativeUtils::startBufferCamera(this, false, false, false, false);
+    repeatFlashLightAndCaptureImage();
+}
+
+void FlashLightViewController::showEndCheckingInterface() {
+    if (!endCheckingLayer && !addEndCheckingLayer()) {
+        return;
+    }
+    const bool isManual = check->isManual;
+    const bool isGuided = isGuidedMode();
+    endCheckingLayer->setVisible(true);
+    setShown(skipButton, false);
+    setShown(startButton, false);
+    pauseButton->setPositionX(scaled(MOVED_PAUSE_X));
+    for (ZyButton* button : {restartButton, pauseButton, failButton, passButton}) {
+        setShown(button, !isGuided && isManual);
+    }
+    setShown(timeLeftLabel, isGuided || !isManual);
+    setShown(guidedSkipButton, !isManual);
+    setShown(questionLabel, !isGuided || isManual);
+    setShown(guidedFailButton, isManual);
+    setShown(guidedPassButton, isManual);
+    setShown(surfaceHintPicture, !isManual);
+    setShown(obstacleHintPicture, !isManual);
+
+    startAnswerCountdown();
+    questionLabel->setString(translate(isManual ? MANUAL_QUESTION_KEY : AUTOMATIC_QUESTION_KEY));
+    if (!isGuided) {
+        return;
+    }
+    if (isManual) {
+        HandAnimation::hide();
+    } else {
+        showHandHint();
+    }
+}
+
+void FlashLightViewController::hideEndCheckingInterface() {
+    setShown(endCheckingLayer, false);
+}
+
+void FlashLightViewController::tapRestart() {
+    SoundUtils::playClick();
+    if (check->isFinished() || (!check->isManual && !NativeUtils::isCameraEnabled())) {
+        return;
+    }
+    check->state = DEVICE_CHECK_STATE_RESTARTED;
+    unschedule(countdownSelector);
+    unschedule(flashLightSelector);
+    NativeUtils::setFlashLightDetector(false);
+    check->secondsLeft = check->answerSeconds;
+    schedule(countdownSelector, TICK_SECONDS);
+    schedule(flashLightSelector, measurement.flashInterval);
+    updateBottomLayers();
+    if (check->isManual) {
+        repeatFlashLight();
+        return;
+    }
+    unschedule(imageDataFailedSelector);
+    schedule(imageDataFailedSelector, measurement.imageDataTimeout);
+    NativeUtils::startBufferCamera(this, false, false, false, false);
+    repeatFlashLightAndCaptureImage();
+}
+
+void FlashLightViewController::changeToManualInterface() {
+    // A finished check keeps the form it was judged in.
+    if (check->isManual || check->isFinished()) {
+        return;
+    }
+    stopAllActions();
+    NativeUtils::stopBufferCamera();
+    check->isManual = true;
+    measurement.useManualTiming();
+    unschedule(flashLightSelector);
+    // The queue holds the screen, and the start is dropped once the screen has left.
+    engine::RefPtr<FlashLightViewController> self(this);
+    engine::Director::getInstance()->performOnMainThread([self] {
+        if (self->isRunning()) {
+            self->tapStart(true);
+        }
+    });
+}
+
+void FlashLightViewController::captureImageBufferCameraOutput(unsigned char* data, int width,
+                                                              int height) {
+    if (check->isFinished()) {
+        return;
+    }
+    switch (measurement.takeFrame(data, width, height,
+                                  FlashMeasurement::OnFrameRule::CHANGE_EITHER_WAY)) {
+        case FlashMeasurement::FrameOutcome::LIGHT_SOURCE:
+            stopAllActions();
+            ZyPopup::show(translate("notification"), translate(LIGHT_SOURCE_MESSAGE_KEY));
+            break;
+        case FlashMeasurement::FrameOutcome::PASSED:
+            stopAllActions();
+            passChecking();
+            break;
+        case FlashMeasurement::FrameOutcome::FAILED:
+            if (isGuidedMode()) {
+                changeToManualInterface();
+            } else {
+                failChecking();
+            }
+            break;
+        case FlashMeasurement::FrameOutcome::IGNORED:
+        case FlashMeasurement::FrameOutcome::BASELINE:
+        case FlashMeasurement::FrameOutcome::RECORDED:
+            break;
+    }
+}
+
+void FlashLightViewController::updateCountdownTimer(float /*delta*/) {
+    if (check->secondsLeft >= 1) {
+        check->secondsLeft = std::max(check->secondsLeft - 1, 0);
+        updateBottomLayers();
+        return;
+    }
+    if (isGuidedMode() && !check->isManual) {
+        changeToManualInterface();
+    } else {
+        failChecking();
+    }
+}
+
+void FlashLightViewController::stopChecking() {
+    stopAllActions();
+    unschedule(flashLightSelector);
+    unschedule(imageDataFailedSelector);
+    NativeUtils::stopFlashLightDetector();
+    NativeUtils::stopBufferCamera();
+}
+
+void FlashLightViewController::updateFlashLightTimer(float /*delta*/) {
+    if (check->isManual) {
+        repeatFlashLight();
+    } else {
+        repeatFlashLightAndCaptureImage();
+    }
+}
+
+void FlashLightViewController::updateImageDataFailedTimer(float /*delta*/) {
+    unschedule(imageDataFailedSelector);
+    if (!measurement.isImageDataReceived) {
+        changeToManualInterface();
+    }
+}
+
+void FlashLightViewController::repeatFlashLightAndCaptureImage() {
+    // Until the stream runs, the next tick of the flash timer tries again.
+    if (!NativeUtils::isBufferCameraStarted()) {
+        return;
+    }
+    stopAllActions();
+    runAction(
+        engine::Sequence::create(engine::CallFunc::create([this] { switchFlashOffStep(); }),
+                                 engine::DelayTime::create(FlashMeasurement::OFF_SETTLE_SECONDS),
+                                 engine::CallFunc::create([this] { captureStep(); }),
+                                 engine::DelayTime::create(measurement.captureDelay),
+                                 engine::CallFunc::create([this] { switchFlashOnStep(); }),
+                                 engine::DelayTime::create(FlashMeasurement::ON_SETTLE_SECONDS),
+                                 engine::CallFunc::create([this] { captureStep(); }),
+                                 engine::DelayTime::create(measurement.captureDelay)));
+}
+
+void FlashLightViewController::repeatFlashLight() {
+    NativeUtils::setFlashLightDetector(false);
+    stopAllActions();
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(FlashMeasurement::BLINK_OFF_SECONDS),
+                                 engine::CallFunc::create([this] {
+                                     if (!check->isFinished()) {
+                                         NativeUtils::setFlashLightDetector(true);
+                                     }
+                                 })));
+}
+
+void FlashLightViewController::switchFlashOffStep() {
+    if (!check->isFinished() && measurement.switchFlashOff()) {
+        NativeUtils::setFlashLightDetector(false);
+    }
+}
+
+void FlashLightViewController::captureStep() {
+    if (!check->isFinished() && measurement.requestCapture()) {
+        NativeUtils::captureImageBufferCamera();
+    }
+}
+
+void FlashLightViewController::switchFlashOnStep() {
+    if (check->isFinished()) {
+        return;
+    }
+    if (measurement.switchFlashOn() == FlashMeasurement::FlashOnStep::SWITCH_ON) {
+        NativeUtils::setFlashLightDetector(true);
+        return;
+    }
+    unschedule(flashLightSelector);
+    schedule(flashLightSelector, measurement.flashInterval);
+    stopAllActions();
+    repeatFlashLightAndCaptureImage();
+}
+
+bool FlashLightViewController::addEndCheckingLayer() {
+    engine::Node* layer = engine::Node::create();
+    questionLabel = createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, TEXT_FONT_SIZE, TEXT_WIDTH,
+                                    engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
+    if (!layer || !questionLabel) {
+        return false;
+    }
+    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
+    endCheckingLayer = layer;
+    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
+    layer->addChild(questionLabel);
+    if (isGuidedMode()) {
+        surfaceHintPicture = addPicture(layer, PICTURE_Z_ORDER, SURFACE_IMAGE, SURFACE_CENTRE);
+        obstacleHintPicture = addPicture(layer, PICTURE_Z_ORDER, OBSTACLE_IMAGE, OBSTACLE_CENTRE);
+        addGuidedVerdictButtons(contentLayer);
+    }
+    // A button that could not be made stays absent; the countdown still ends the check.
+    addVerdictBar(contentLayer);
+    return true;
+}
+
+void FlashLightViewController::showHandHint() {
+    const engine::Vec2 target = contentLayer->getPosition() + scaled(HAND_TARGET);
+    const engine::Vec2 from = target + scaled(HAND_APPROACH);
+    const engine::Size visibleSize = NativeUtils::getVisibleSize(check, false);
+    HandAnimation::showMoving(
+        engine::Vec2(std::max(from.x, 0.0f), std::min(from.y, visibleSize.height)), target,
+        HAND_SECONDS, [] { HandAnimation::hideMoving(HAND_HIDE_DELAY, HAND_TYPE_IMAGE); }, true,
+        HAND_TYPE_IMAGE, HAND_IMAGE, HAND_ROTATION_FROM, HAND_ROTATION_TO);
+}

@@ -1115,6 +1115,34 @@ IMAGES.update({
 # ---- End of the result and history screens. ----
 
 
+# ---- Speaker and microphone, earpiece and headset screens. ----
+
+# A person seen from the front; the phone picture comes to rest with its centre on the right
+# ear, 108 units right of the person's centre.
+LISTENER_HEAD = arc(0.5, 0.4, 0.2, 0, 360, 32)
+LISTENER_EARS = [arc(0.29, 0.44, 0.05, 180, 360, 8), arc(0.71, 0.44, 0.05, 0, 180, 8)]
+LISTENER_BODY = [[(0.44, 0.6), (0.44, 0.7), (0.2, 0.78), (0.12, 0.98)],
+                 [(0.56, 0.6), (0.56, 0.7), (0.8, 0.78), (0.88, 0.98)]]
+# A phone upright in units of its width, 1.7 widths high, with the earpiece slot at the top.
+EARPIECE_PHONE = [rectangle(0.08, 0.05, 0.92, 1.65), [(0.36, 0.17), (0.64, 0.17)],
+                  [(0.42, 1.53), (0.58, 1.53)]]
+
+IMAGES.update({
+    # Centred 1136 - 448 units up the frame while the sample plays: the loudspeaker with three
+    # waves.
+    "images/icos/ico_speaker_play_in_progress.png": lambda: pictogram(
+        CHECK_ICON_SIZE, lines=CHECK_ICONS["ico_speaker"]["lines"] + [
+            arc(0.52, 0.5, 0.42, 50, 130, 10)]),
+    # The earpiece screen's listener, centred 1136 - 669 units up the frame, and the phone
+    # that the moving hint brings to its ear.
+    "images/imgs/img_hint_earphone_human.png": lambda: hint_picture(
+        360, 360, [LISTENER_HEAD] + LISTENER_EARS + LISTENER_BODY),
+    "images/imgs/img_hint_iphone5_earphone.png": lambda: hint_picture(100, 170, EARPIECE_PHONE),
+})
+
+# ---- End of the speaker and microphone, earpiece and headset screens. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -521,7 +521,9 @@ bool SpeakerAndMicViewController::addEndCheckingLayer() {
     questionLabel->setPosition(scaled(QUESTION_ORIGIN));
     layer->addChild(questionLabel);
     addPicture(layer, 0, PLAYING_IMAGE, PLAYING_CENTRE);
-    return addVerdictBar(layer) && (!isGuidedMode() || addGuidedVerdictButtons(layer));
+    // The bars stay while a headset hint hides the panel, so that the user can restart.
+    return addVerdictBar(contentLayer) &&
+           (!isGuidedMode() || addGuidedVerdictButtons(contentLayer));
 }
 
 bool SpeakerAndMicViewController::addAutoTestLayer() {

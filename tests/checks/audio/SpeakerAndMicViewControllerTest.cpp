@@ -374,7 +374,7 @@ TEST_F(SpeakerAndMicViewControllerTest, SpeakerIsJudgedByTheUserWhileTheSampleLo
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
 
         engine::Node* button =
-            c.label ? buttonLabelled(screen, c.label) : buttonDrawn(screen, c.image);
+            c.label ? buttonLabelled(screen, c.label) : shownButtonDrawn(screen, c.image);
         ASSERT_NE(button, nullptr);
         tapNode(button);
 

@@ -1,8 +1,11 @@
 #include "app/AppScreens.h"
 
+#include "checks/audio/EarphoneViewController.h"
+#include "checks/audio/HeadsetViewController.h"
 #include "checks/audio/HomeAndPowerViewController.h"
 #include "checks/audio/MuteSwitchViewController.h"
 #include "checks/audio/PhoneCallViewController.h"
+#include "checks/audio/SpeakerAndMicViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
 #include "checks/display/MultiTouchViewController.h"
@@ -51,6 +54,9 @@ void registerAppScreens() {
     VolumeButtonsViewController::registerScreen();
     HomeAndPowerViewController::registerScreen();
     PhoneCallViewController::registerScreen();
+    SpeakerAndMicViewController::registerScreen();
+    EarphoneViewController::registerScreen();
+    HeadsetViewController::registerScreen();
 
     CompleteViewController::registerScreen();
 }

@@ -37,7 +37,7 @@ public:
     // The verdict phase with the sample looping on the earpiece, past the headset. The start
     // leaves the headset hint as it is; the restart hides it.
     void tapStart(bool automatic) override;
-    // Clicks whatever `automatic` says.
+    // Plays the click whatever `automatic` says.
     void tapRestart(bool automatic);
     void tapRestart() override { tapRestart(false); }
     void showEndCheckingInterface() override;

@@ -1,8 +1,11 @@
 #include "app/AppScreens.h"
 
+#include "checks/audio/EarphoneViewController.h"
+#include "checks/audio/HeadsetViewController.h"
 #include "checks/audio/HomeAndPowerViewController.h"
 #include "checks/audio/MuteSwitchViewController.h"
 #include "checks/audio/PhoneCallViewController.h"
+#include "checks/audio/SpeakerAndMicViewController.h"
 #include "checks/audio/VibrationViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
@@ -65,6 +68,9 @@ void registerAppScreens() {
     HomeAndPowerViewController::registerScreen();
     PhoneCallViewController::registerScreen();
     VibrationViewController::registerScreen();
+    SpeakerAndMicViewController::registerScreen();
+    EarphoneViewController::registerScreen();
+    HeadsetViewController::registerScreen();
 
     CompleteViewController::registerScreen();
 }

@@ -1217,6 +1217,35 @@ IMAGES.update({
 # ---- End of the flashlight and vibration screens. ----
 
 
+# ---- Speaker and microphone, earpiece and headset screens. ----
+
+# A person seen from the front; the phone picture comes to rest with its centre on the right
+# ear, 108 units right of the person's centre.
+LISTENER_HEAD = arc(0.5, 0.4, 0.2, 0, 360, 32)
+LISTENER_EARS = [arc(0.29, 0.44, 0.05, 180, 360, 8), arc(0.71, 0.44, 0.05, 0, 180, 8)]
+LISTENER_BODY = [[(0.44, 0.6), (0.44, 0.7), (0.2, 0.78), (0.12, 0.98)],
+                 [(0.56, 0.6), (0.56, 0.7), (0.8, 0.78), (0.88, 0.98)]]
+# A phone upright, 0.42 wide and 0.7 high, with the earpiece slot at the top; the square's
+# margins give it strokes as heavy as the listener's.
+EARPIECE_PHONE = [rectangle(0.29, 0.15, 0.71, 0.85), [(0.43, 0.2), (0.57, 0.2)],
+                  [(0.45, 0.8), (0.55, 0.8)]]
+
+IMAGES.update({
+    # Centred 1136 - 448 units up the frame while the sample plays: the loudspeaker with three
+    # waves.
+    "images/icos/ico_speaker_play_in_progress.png": lambda: pictogram(
+        CHECK_ICON_SIZE, lines=CHECK_ICONS["ico_speaker"]["lines"] + [
+            arc(0.52, 0.5, 0.42, 50, 130, 10)]),
+    # The earpiece screen's listener, centred 1136 - 669 units up the frame, and the phone
+    # that the moving hint brings to its ear.
+    "images/imgs/img_hint_earphone_human.png": lambda: hint_picture(
+        360, 360, [LISTENER_HEAD] + LISTENER_EARS + LISTENER_BODY),
+    "images/imgs/img_hint_iphone5_earphone.png": lambda: hint_picture(240, 240, EARPIECE_PHONE),
+})
+
+# ---- End of the speaker and microphone, earpiece and headset screens. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "checks/audio/HeadsetHintViewController.h"
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
-#include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
-#include "widgets/CheckViewController.h"
 
 class DeviceCheckObject;
 
@@ -13,9 +12,9 @@ class DeviceCheckObject;
 // entry; while one is plugged in the key listening stops and a hint asks for its removal.
 // The key listening starts only by itself under the auto flags; the countdown's end fails the
 // check.
-class VolumeButtonsViewController : public CheckViewController {
+class VolumeButtonsViewController : public HeadsetHintViewController {
 public:
-    using CheckViewController::init;
+    using HeadsetHintViewController::init;
 
     // A new scene holding the screen as its child with SCREEN_TAG; null when set-up fails.
     static engine::Scene* createScene(DeviceCheckObject* shownCheck);
@@ -24,7 +23,7 @@ public:
     bool init(DeviceCheckObject* shownCheck) override;
 
     void initData() override {}
-    void initInterface() override { CheckViewController::initInterface(); }
+    void initInterface() override { HeadsetHintViewController::initInterface(); }
     void loadData() override {}
     // Every entry: the labels, then the key listening under the auto flags.
     void loadInterface() override;
@@ -50,14 +49,6 @@ protected:
 
 private:
     void onVolumeKey(ENUM_DEVICE_CHECK_INDEX matchingType);
-    // The guided hint's picture and label, built on first use; false when a node cannot be
-    // made.
-    bool addHeadsetHint();
 
     engine::Sprite* volumeHintImage = nullptr;
-    engine::Sprite* headsetHint = nullptr;
-    engine::Sprite* headsetHintJack = nullptr;
-    engine::Sprite* headsetHintSuccess = nullptr;
-    engine::Sprite* headsetHintRemove = nullptr;
-    engine::Label* headsetHintLabel = nullptr;
 };

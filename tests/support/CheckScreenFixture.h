@@ -13,6 +13,7 @@
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/RefVector.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
 #include "tests/support/ScreenFixture.h"
 
 // The screen that `factory` makes, as the flow opens a check when no auto flag holds.
@@ -119,6 +120,17 @@ protected:
     // The tap area of the button drawn with the image, or null.
     static engine::Node* buttonDrawn(engine::Node* root, const std::string& image) {
         engine::Node* sprite = findSprite(root, image);
+        return sprite ? sprite->getParent() : nullptr;
+    }
+
+    // The tap area of the button on stage drawn with the image, where hidden buttons share it;
+    // or null.
+    static engine::Node* shownButtonDrawn(engine::Node* root, const std::string& image) {
+        engine::Node* sprite = root->findNode([&image](engine::Node* node) {
+            const auto* drawn = dynamic_cast<engine::Sprite*>(node);
+            return drawn && drawn->isVisibleOnStage() &&
+                   drawn->getTexturePath().find(image) != std::string::npos;
+        });
         return sprite ? sprite->getParent() : nullptr;
     }
 

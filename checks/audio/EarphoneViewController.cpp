@@ -1,0 +1,237 @@
+#include "checks/audio/EarphoneViewController.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/DataManager.h"
+#include "core/DeviceCheckObject.h"
+#include "core/LanguageManager.h"
+#include "native/NativeUtils.h"
+#include "native/SoundUtils.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/RefPtr.h"
+#include "widgets/HandAnimation.h"
+
+namespace {
+
+constexpr const char* MESSAGE_KEY = "the_earphone_hint";
+constexpr float INSTRUCTION_Y = 492.5f;
+
+// The verdict panel: the question over the bar, and in the guided layout a listener to whose
+// ear a phone keeps moving.
+constexpr engine::Vec2 QUESTION_ORIGIN{88, 1136 - 640 - 3.5f};
+constexpr float QUESTION_FONT_SIZE = 35;
+constexpr float QUESTION_WIDTH = 520;
+constexpr const char* LISTENING_IMAGE = "images/imgs/img_hint_earphone_human.png";
+constexpr engine::Vec2 LISTENING_CENTRE{320, 1136 - 669};
+constexpr float VERDICT_PAUSE_X = 342;
+constexpr const char* PHONE_IMAGE = "images/imgs/img_hint_iphone5_earphone.png";
+constexpr engine::Vec2 PHONE_FROM{628, 564};
+constexpr engine::Vec2 PHONE_TO{428, 464};
+constexpr float PHONE_MOVE_SECONDS = 0.3f;
+constexpr float PHONE_ROTATION_FROM = 30;
+constexpr float PHONE_ROTATION_TO = 0;
+constexpr float PHONE_HIDE_DELAY = 1.7f;
+
+constexpr int END_CHECKING_Z_ORDER = 3;
+
+constexpr const char* SAMPLE_SOUND = "sounds/hello.mp3";
+constexpr float SOUND_VOLUME = 1.0f;
+
+std::string translate(const std::string& key) {
+    return LanguageManager::getTranslation(key);
+}
+
+void setShown(engine::Node* node, bool isShown) {
+    if (node) {
+        node->setVisible(isShown);
+    }
+}
+
+}  // namespace
+
+engine::Scene* EarphoneViewController::createScene(DeviceCheckObject* shownCheck) {
+    return makeScene<EarphoneViewController>(shownCheck);
+}
+
+void EarphoneViewController::registerScreen() {
+    DataManager::getInstance()->registerDeviceCheckScene(DEVICE_CHECK_EARPHONE, &createScene);
+}
+
+bool EarphoneViewController::init(DeviceCheckObject* shownCheck) {
+    if (!HeadsetHintViewController::init(shownCheck) || !addCheckIconAndTitle() ||
+        !addInstructionMessage(MESSAGE_KEY, INSTRUCTION_Y) ||
+        !addThreeButtonBottomBar(ThirdButton::START)) {
+        return false;
+    }
+    if (!isGuidedMode()) {
+        return true;
+    }
+    skipButton->setVisible(false);
+    pauseButton->setVisible(false);
+    startButton->setVisible(false);
+    return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+}
+
+void EarphoneViewController::loadInterface() {
+    HeadsetHintViewController::loadInterface();
+    if (hasAutoStartFlags()) {
+        tapStart(true);
+    }
+}
+
+void EarphoneViewController::didHeadsetPlugged() {
+    // The queue holds the screen, and the work is dropped once the screen has left.
+    engine::RefPtr<EarphoneViewController> self(this);
+    engine::Director::getInstance()->performOnMainThread([self] {
+        if (self->isRunning()) {
+            self->showHeadsetPlugoutInterface();
+        }
+    });
+}
+
+void EarphoneViewController::didHeadsetUnplugged() {
+    engine::RefPtr<EarphoneViewController> self(this);
+    engine::Director::getInstance()->performOnMainThread([self] {
+        if (self->isRunning() && hasAutoStartFlags()) {
+            self->tapRestart(false);
+        }
+    });
+}
+
+void EarphoneViewController::pauseChecking() {
+    if (check->isFinished()) {
+        return;
+    }
+    const bool isResuming = check->state == DEVICE_CHECK_STATE_PAUSED;
+    HeadsetHintViewController::pauseChecking();
+    isResuming ? NativeUtils::resumeSoundOnEarphone() : NativeUtils::pauseSoundOnEarphone();
+}
+
+void EarphoneViewController::tapStart(bool automatic) {
+    if (!automatic) {
+        SoundUtils::playClick();
+    }
+    if (check->isFinished()) {
+        return;
+    }
+    NativeUtils::setHeadsetDetector(true);
+    if (NativeUtils::isHeadsetPluggedIn()) {
+        showHeadsetPlugoutInterface();
+        return;
+    }
+    unschedule(countdownSelector);
+    instructionNode->setVisible(false);
+    showEndCheckingInterface();
+    playSample();
+}
+
+void EarphoneViewController::tapRestart(bool /*automatic*/) {
+    SoundUtils::playClick();
+    // A late unplug event must not start the sample again after the verdict.
+    if (check->isFinished()) {
+        return;
+    }
+    if (NativeUtils::isHeadsetPluggedIn()) {
+        showHeadsetPlugoutInterface();
+        return;
+    }
+    check->state = DEVICE_CHECK_STATE_RESTARTED;
+    unschedule(countdownSelector);
+    NativeUtils::stopSoundOnEarphone();
+    setShown(endCheckingLayer, false);
+    if (!headsetHint) {
+        instructionNode->setVisible(false);
+    }
+    hideHeadsetHint();
+    showEndCheckingInterface();
+    playSample();
+}
+
+void EarphoneViewController::showEndCheckingInterface() {
+    if (!endCheckingLayer && !addEndCheckingLayer()) {
+        // A verdict phase that cannot be shown could never pass; it must not hang either.
+        failChecking();
+        return;
+    }
+    endCheckingLayer->setVisible(true);
+    skipButton->setVisible(false);
+    startButton->setVisible(false);
+    pauseButton->setVisible(true);
+    pauseButton->setPositionX(scaled(VERDICT_PAUSE_X));
+    for (ZyButton* button : {restartButton, failButton, passButton}) {
+        button->setVisible(true);
+    }
+    if (isGuidedMode()) {
+        for (engine::Node* node :
+             std::initializer_list<engine::Node*>{questionLabel, pauseButton, restartButton,
+                                                  failButton, passButton, guidedSkipButton}) {
+            node->setVisible(false);
+        }
+    }
+    startAnswerCountdown();
+    questionLabel->setString(translate("the_sound_quality"));
+    if (isGuidedMode()) {
+        showListeningHint();
+    }
+}
+
+void EarphoneViewController::showHeadsetPlugoutInterface() {
+    if (check->isFinished()) {
+        return;
+    }
+    NativeUtils::stopSoundOnEarphone();
+    // The phone moves to the ear of a listener that the hint hides.
+    HandAnimation::hide();
+    showHeadsetHint(HeadsetRequest::UNPLUG);
+}
+
+void EarphoneViewController::stopChecking() {
+    NativeUtils::setHeadsetDetector(false);
+    NativeUtils::stopSoundOnEarphone();
+}
+
+void EarphoneViewController::playSample() {
+    if (check->isFinished()) {
+        return;
+    }
+    NativeUtils::updateOriginalSystemVolume();
+    NativeUtils::startSoundOnEarphone(SAMPLE_SOUND, true, SOUND_VOLUME);
+    NativeUtils::setSystemVolumeToMax();
+}
+
+void EarphoneViewController::showListeningHint() {
+    const engine::Vec2 content = contentLayer->getPosition();
+    const engine::Size visibleSize = NativeUtils::getVisibleSize(check, false);
+    const engine::Vec2 from = content + scaled(PHONE_FROM);
+    HandAnimation::showMoving(
+        engine::Vec2(std::min(from.x, visibleSize.width), std::min(from.y, visibleSize.height)),
+        content + scaled(PHONE_TO), PHONE_MOVE_SECONDS,
+        [] { HandAnimation::hideMoving(PHONE_HIDE_DELAY, HAND_TYPE_IMAGE); }, true, HAND_TYPE_IMAGE,
+        PHONE_IMAGE, PHONE_ROTATION_FROM, PHONE_ROTATION_TO);
+}
+
+bool EarphoneViewController::addEndCheckingLayer() {
+    engine::Node* layer = engine::Node::create();
+    if (!layer) {
+        return false;
+    }
+    // In the tree before its parts, so that every part kept in a field stays alive.
+    layer->setVisible(false);
+    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
+    endCheckingLayer = layer;
+    questionLabel =
+        createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, QUESTION_FONT_SIZE, QUESTION_WIDTH,
+                        engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
+    if (!questionLabel) {
+        return false;
+    }
+    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
+    layer->addChild(questionLabel);
+    if (isGuidedMode()) {
+        addPicture(layer, 0, LISTENING_IMAGE, LISTENING_CENTRE);
+    }
+    // The bars stay while a headset hint hides the panel, so that the user can restart.
+    return addVerdictBar(contentLayer) &&
+           (!isGuidedMode() || addGuidedVerdictButtons(contentLayer));
+}

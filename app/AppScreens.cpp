@@ -5,6 +5,7 @@
 #include "checks/audio/PhoneCallViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
+#include "checks/display/LCDTestViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
 #include "checks/sensors/BarometerViewController.h"
@@ -36,6 +37,7 @@ void registerAppScreens() {
     MultiTouchViewController::registerScreen();
     Touch3DViewController::registerScreen();
     AppearanceViewController::registerScreen();
+    LCDTestViewController::registerScreen();
 
     ProximityViewController::registerScreen();
     PlacedownViewController::registerScreen();

@@ -5,6 +5,7 @@
 #include "checks/audio/PhoneCallViewController.h"
 #include "checks/audio/VolumeButtonsViewController.h"
 #include "checks/display/AppearanceViewController.h"
+#include "checks/display/GlassViewController.h"
 #include "checks/display/LCDTestViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
@@ -38,6 +39,7 @@ void registerAppScreens() {
     Touch3DViewController::registerScreen();
     AppearanceViewController::registerScreen();
     LCDTestViewController::registerScreen();
+    GlassViewController::registerScreen();
 
     ProximityViewController::registerScreen();
     PlacedownViewController::registerScreen();

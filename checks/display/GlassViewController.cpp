@@ -254,9 +254,6 @@ std::vector<engine::Node*> GlassViewController::hintNodes() const {
 }
 
 void GlassViewController::revealHint() {
-    if (isHintHidden) {
-        return;
-    }
     for (engine::Node* node : hintNodes()) {
         node->stopAllActions();
         node->setOpacity(0);

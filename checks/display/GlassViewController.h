@@ -47,6 +47,7 @@ public:
     // The question again, with the answer time from its start and the colour as it was.
     void tapRestart() override;
 
+    // Both act only once the question exists: hiding at once, showing a second later.
     void hideAutoTestHint();
     void showAutoTestHint();
 
@@ -54,12 +55,14 @@ private:
     bool buildEndCheckingLayer();
     // The parts of the question that a finger hides: guided, also the time left and buttons.
     std::vector<engine::Node*> hintNodes() const;
+    // The hidden parts fade back in, with the top bar of a guided test and the guided hand.
     void revealHint();
     // Guided: the hand glides to the question and touches it, again and again.
     void showHandHint();
 
     engine::Size visibleSize;
-    // Set while a finger that hid the question is down; the re-show waits until it is clear.
+    // Set from a finger going down on the question until it lifts. While it is clear a finger
+    // going down hides the question, or keeps it hidden by cancelling its pending return.
     bool isHintHidden = false;
     engine::Sprite* timeLeftBackground = nullptr;
     engine::LayerColor* colorLayer = nullptr;

@@ -130,6 +130,15 @@ engine::Vec2 centreOf(const engine::Rect& rect) {
     return {rect.getMidX(), rect.getMidY()};
 }
 
+// Grows a centre-anchored layer of `size` about its middle until it covers `area` `times` over,
+// while moving its centre there.
+engine::Action* growOver(float seconds, engine::Size size, const engine::Rect& area, float times) {
+    return engine::Spawn::create(
+        engine::ScaleTo::create(seconds, times * area.size.width / size.width,
+                                times * area.size.height / size.height),
+        engine::MoveTo::create(seconds, centreOf(area)));
+}
+
 engine::Vec2 perAxisMin(engine::Vec2 point, engine::Size bound) {
     return {std::min(point.x, bound.width), std::min(point.y, bound.height)};
 }
@@ -159,8 +168,8 @@ bool LCDTestViewController::init(DeviceCheckObject* shownCheck) {
     const ENUM_DEVICE_CHECK_INDEX type = check->type;
     const char* subtitleKey = type == DEVICE_CHECK_LCD_SCREEN ? "screen_scratch"
                               : type == DEVICE_CHECK_LCD      ? "dead_pixels"
-                                                              : nullptr;
-    if (!addHeader(subtitleKey ? subtitleKey : "") ||
+                                                              : "";
+    if (!addHeader(subtitleKey) ||
         !addInstructionMessage(type == DEVICE_CHECK_LCD_SCREEN ? MIRROR_MESSAGE_KEY : MESSAGE_KEY,
                                MESSAGE_Y)) {
         return false;
@@ -198,16 +207,9 @@ void LCDTestViewController::onTouchEnded(engine::Touch* touch, engine::Event* ev
 
 void LCDTestViewController::tapStart(bool /*automatic*/) {
     SoundUtils::playClick();
-    if (check->isFinished()) {
-        return;
-    }
-    if (check->type == DEVICE_CHECK_LCD) {
+    if (!check->isFinished()) {
         unschedule(countdownSelector);
-        showAutoTestInterface();
-        showNextChecking();
-    } else if (check->type == DEVICE_CHECK_LCD_SCREEN) {
-        unschedule(countdownSelector);
-        openPicker();
+        runMeasurement();
     }
 }
 
@@ -234,21 +236,19 @@ void LCDTestViewController::showEndCheckingInterface() {
         return;
     }
     endCheckingLayer->setVisible(true);
-    if (check->type == DEVICE_CHECK_LCD) {
-        skipButton->setVisible(false);
-        startButton->setVisible(false);
-        pauseButton->setVisible(true);
-        pauseButton->setPositionX(scaled(VERDICT_PAUSE_X));
-        for (ZyButton* button : {restartButton, failButton, passButton}) {
-            button->setVisible(true);
-        }
-    } else if (check->type == DEVICE_CHECK_LCD_SCREEN) {
-        // The mirror message would lie under the result.
-        instructionNode->setVisible(false);
+    if (check->type != DEVICE_CHECK_LCD_GUIDED) {
         skipButton->setVisible(false);
         startButton->setVisible(false);
         pauseButton->setVisible(true);
         restartButton->setVisible(true);
+    }
+    if (check->type == DEVICE_CHECK_LCD) {
+        pauseButton->setPositionX(scaled(VERDICT_PAUSE_X));
+        failButton->setVisible(true);
+        passButton->setVisible(true);
+    } else if (check->type == DEVICE_CHECK_LCD_SCREEN) {
+        // The mirror message would lie under the result.
+        instructionNode->setVisible(false);
         restartButton->setPositionX(scaled(SCRATCH_RESTART_X));
         for (ZyButton* button : {failButton, passButton}) {
             button->setVisible(false);
@@ -270,21 +270,16 @@ void LCDTestViewController::hideEndCheckingInterface() {
 
 void LCDTestViewController::tapRestart() {
     SoundUtils::playClick();
-    if (check->isFinished()) {
+    if (check->isFinished() || check->type == DEVICE_CHECK_LCD_GUIDED) {
         return;
     }
+    check->state = DEVICE_CHECK_STATE_RESTARTED;
+    unschedule(countdownSelector);
     if (check->type == DEVICE_CHECK_LCD) {
-        check->state = DEVICE_CHECK_STATE_RESTARTED;
-        unschedule(countdownSelector);
         hideEndCheckingInterface();
         instructionNode->setVisible(true);
-        showAutoTestInterface();
-        showNextChecking();
-    } else if (check->type == DEVICE_CHECK_LCD_SCREEN) {
-        check->state = DEVICE_CHECK_STATE_RESTARTED;
-        unschedule(countdownSelector);
-        openPicker();
     }
+    runMeasurement();
 }
 
 void LCDTestViewController::showNextChecking() {
@@ -296,12 +291,8 @@ void LCDTestViewController::showNextChecking() {
     const int from = check->lcdStep;
     if (from < 1) {
         steps.emplace_back(engine::CallFunc::create([this] { resetToFirstTile(); }));
-        const engine::Size size = colorLayer->getContentSize();
-        const float seconds = ZOOM_SECONDS / scale;
-        steps.emplace_back(engine::Spawn::create(
-            engine::ScaleTo::create(seconds, ZOOM_OVERSHOOT * visibleSize.width / size.width,
-                                    ZOOM_OVERSHOOT * visibleSize.height / size.height),
-            engine::MoveTo::create(seconds, centreOf(engine::Rect(engine::Vec2(), visibleSize)))));
+        steps.emplace_back(growOver(ZOOM_SECONDS / scale, colorLayer->getContentSize(),
+                                    engine::Rect(engine::Vec2(), visibleSize), ZOOM_OVERSHOOT));
     }
     for (int step = std::max(from, 1); step <= COLOR_COUNT; ++step) {
         steps.emplace_back(engine::CallFunc::create([this, step] { showColorStep(step); }));
@@ -463,7 +454,6 @@ bool LCDTestViewController::buildAutoTestLayer() {
         }
     });
     layer->addChild(button);
-    sequenceButton = button;
     // Centred, so that it grows about its middle.
     colorLayer->setAnchorPoint(CENTRE);
     layer->addChild(colorLayer);
@@ -570,10 +560,7 @@ void LCDTestViewController::zoomIn(int stripe) {
     tileZoomLayer->setScale(1);
     tileZoomLayer->setPosition(centreOf(bounds));
     tileZoomLayer->runAction(engine::Sequence::create(
-        engine::Spawn::create(
-            engine::ScaleTo::create(seconds, visibleSize.width / bounds.size.width,
-                                    visibleSize.height / bounds.size.height),
-            engine::MoveTo::create(seconds, centreOf(engine::Rect(frameOffset * -1, visibleSize)))),
+        growOver(seconds, bounds.size, engine::Rect(frameOffset * -1, visibleSize), 1),
         engine::CallFunc::create([this] {
             guidedFailButton->setVisible(false);
             guidedPassButton->setVisible(false);
@@ -625,8 +612,13 @@ void LCDTestViewController::showHandHint(int stripe) {
         true, HAND_TYPE_HAND);
 }
 
-void LCDTestViewController::openPicker() {
-    NativeUtils::openImagePicker(this, IMAGE_PICKER_SOURCE_CAMERA, false, true, false);
+void LCDTestViewController::runMeasurement() {
+    if (check->type == DEVICE_CHECK_LCD) {
+        showAutoTestInterface();
+        showNextChecking();
+    } else if (check->type == DEVICE_CHECK_LCD_SCREEN) {
+        NativeUtils::openImagePicker(this, IMAGE_PICKER_SOURCE_CAMERA, false, true, false);
+    }
 }
 
 void LCDTestViewController::forgetPicker() {

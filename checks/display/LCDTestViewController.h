@@ -86,7 +86,8 @@ private:
     // Guided: the hand glides to the stripe's centre and touches it, again and again.
     void showHandHint(int stripe);
 
-    void openPicker();
+    // Kind 8: the colours from the first tile; kind 10: the camera picker.
+    void runMeasurement();
     void forgetPicker();
 
     // The stripe's rectangle in instructionNode's space, which is the content layer's.
@@ -98,9 +99,8 @@ private:
     engine::Vec2 frameOffset;
 
     engine::Label* subtitleLabel = nullptr;
-    // Kind 8: the tiles' colour layer that zooms and fades, and the tap area over it all.
+    // Kind 8: the layer that grows from the first tile and fades between the colours.
     engine::LayerColor* colorLayer = nullptr;
-    engine::Node* sequenceButton = nullptr;
     // Kind 9.
     engine::LayerColor* tileZoomLayer = nullptr;
     // The stripe shown full screen, or -1.

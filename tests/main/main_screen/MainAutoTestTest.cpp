@@ -92,6 +92,11 @@ TEST_F(MainAutoTestTest, StatusFileIsWrittenOnlyWhenTheStationHasNone) {
 
 TEST_F(MainAutoTestTest, RunOfChecksWithoutScreensEndsWithThemUntested) {
     settings->isResultHistoryEnabled = false;
+    // Whichever of their screens exist by now, this run must not find them.
+    for (const ENUM_DEVICE_CHECK_INDEX type :
+         {DEVICE_CHECK_LCD, DEVICE_CHECK_LCD_GUIDED, DEVICE_CHECK_GLASS, DEVICE_CHECK_DIGITIZER}) {
+        dataManager->registerDeviceCheckScene(type, nullptr);
+    }
     MainViewController* main = showDashboard("lcd;glass;digitizer;\n");
     ASSERT_NE(main, nullptr);
     main->startAutoTest(false);

@@ -12,6 +12,8 @@
 #include "checks/display/CameraViewController.h"
 #include "checks/display/DigitizerViewController.h"
 #include "checks/display/FlashLightViewController.h"
+#include "checks/display/GlassViewController.h"
+#include "checks/display/LCDTestViewController.h"
 #include "checks/display/MultiTouchViewController.h"
 #include "checks/display/Touch3DViewController.h"
 #include "checks/sensors/BarometerViewController.h"
@@ -49,6 +51,8 @@ void registerAppScreens() {
     DigitizerViewController::registerScreen();
     CameraViewController::registerScreen();
     FlashLightViewController::registerScreen();
+    LCDTestViewController::registerScreen();
+    GlassViewController::registerScreen();
 
     GPSBluetoothTouchIDViewController::registerScreen();
     GPSViewController::registerScreen();

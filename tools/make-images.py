@@ -1246,6 +1246,29 @@ IMAGES.update({
 # ---- End of the speaker and microphone, earpiece and headset screens. ----
 
 
+# ---- LCD test and glass screens. ----
+
+
+def panel(width, height, radius, color, opacity):
+    """A rounded panel in `color` at `opacity` (0 to 1), for texts laid over colours."""
+    return draw(width, height, lambda x, y: opacity * edge_coverage(
+        rounded_rectangle_inside(x, y, width, height, radius)), color)
+
+
+IMAGES.update({
+    # Over the colour stripes: the hint's 520 x 158 box centred at (300, 95.5), in the panel's
+    # own units; the time left shares the digitizer's panel.
+    "images/imgs/img_bg_auto_test_hint_1.png": lambda: panel(600, 191, 28, WHITE, 0.92),
+    # The glass screen's guided time left, a 244-unit line on the white frame.
+    "images/imgs/img_bg_time_left.png": lambda: capsule(280, 48, BUTTON_COLOR),
+    # Under the glass question's white text, which wraps in a 366 x 150 box; dark enough to
+    # read on any colour, black included.
+    "images/imgs/img_bg_hint_text.png": lambda: panel(420, 200, 28, TEXT_COLOR, 0.85),
+})
+
+# ---- End of the LCD test and glass screens. ----
+
+
 def main(arguments):
     if len(arguments) > 1:
         sys.exit(__doc__)

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(RunCommandTest, RunsAWholeTestOfTheStationsRequest) {
-    writeRequest("proximity;volumeup;lcd;\n");
+    writeRequest("proximity;volumeup;digitizer;\n");
     const test::ProgramRun result = run(stationRun());
     EXPECT_EQ(result.exitCode, EXIT_ENDED) << result.err;
     for (const char* line :
@@ -60,7 +60,7 @@ TEST_F(RunCommandTest, RunsAWholeTestOfTheStationsRequest) {
           "screen  ProximityViewController", "user    covers the proximity sensor",
           "check   proximity                PASSED", "check   volumeup                 PASSED",
           "the test has ended", "checks: 2 passed, 0 failed, 0 not supported, 1 not tested",
-          "not tested (no screen for them here): lcd", "  status.txt",
+          "not tested (no screen for them here): digitizer", "  status.txt",
           "screen  ResultViewController", "results posted: 1"}) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
     }

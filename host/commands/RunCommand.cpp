@@ -67,9 +67,11 @@ Runs the app on a simulated phone, the way the phone's platform would: the app
 starts through its init entry, shows its splash and its dashboard of the
 request's checks, and a simulated user taps the start button. The automatic
 test then runs on the engine's own clock, so it takes moments, not minutes. On
-each check's screen the user does what the check asks when a phone lying on a
-desk can (a key press, a covered sensor, a plugged charger, a quarter turn);
-checks that need drawing or choosing on the screen run out their time. Each
+each check's screen the user does what the check asks: presses the key, covers
+the sensor, plugs the charger or a headset in, turns or shakes the phone, taps
+Passed, picks an option, draws over the screen or puts two fingers on it; the
+phone's camera takes its photos and frames and its microphone hears the tones
+that it plays. A check that the phone cannot pass is skipped. Each
 screen and each check's verdict is printed as it happens, then a summary of
 the checks, of the files the app wrote and of the results it posted.
 
@@ -263,7 +265,7 @@ public:
         std::printf("checks: %d passed, %d failed, %d not supported, %d not tested\n", passed,
                     failed, notSupported, notTested);
         if (!untested.empty()) {
-            std::printf("not tested (no screen for them here):%s\n", untested.c_str());
+            std::printf("not tested:%s\n", untested.c_str());
         }
         printFiles("shared folder", folders.shared, folders.isTemporary(folders.shared));
         printFiles("history folder", folders.history, folders.isTemporary(folders.history));
@@ -467,6 +469,7 @@ int runApp(int argc, char** argv) {
                 std::chrono::duration<float>(director->getAnimationInterval()));
         }
         director->step(director->getAnimationInterval());
+        reportHeardTone(phone);
         const double now = director->getTotalTime();
         BaseViewController* screen = BaseViewController::getCurrentScreen();
         report.afterFrame(now, screen, user.act(screen, now));

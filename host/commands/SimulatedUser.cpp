@@ -1,6 +1,9 @@
 #include "host/commands/SimulatedUser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "core/BaseViewController.h"
 #include "core/DataManager.h"
@@ -9,6 +12,8 @@
 #include "native/JniEntryPoints.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
+#include "platform/engine/RefVector.h"
+#include "platform/engine/Sprite.h"
 #include "widgets/ZyButton.h"
 
 namespace host {
@@ -16,6 +21,9 @@ namespace host {
 namespace {
 
 constexpr int FINGER = 1;
+constexpr int SECOND_FINGER = 2;
+// Finger positions across the shorter side of the screen while drawing.
+constexpr float DRAWING_STEPS = 60;
 constexpr float QUARTER_TURN_DEGREES = 90;
 constexpr float FULL_TURN_DEGREES = 360;
 // A lamp switched on over the phone.
@@ -27,10 +35,66 @@ bool isDashboardReady(const MainViewController& main) {
            main.autoTestBarLayer->isVisible();
 }
 
+engine::EventDispatcher* getDispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+
 void tapAt(engine::Vec2 point) {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->injectTouch(engine::TouchPhase::BEGAN, FINGER, point);
-    dispatcher->injectTouch(engine::TouchPhase::ENDED, FINGER, point);
+    getDispatcher()->injectTouch(engine::TouchPhase::BEGAN, FINGER, point);
+    getDispatcher()->injectTouch(engine::TouchPhase::ENDED, FINGER, point);
+}
+
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return node.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+// A tap area of the screen that shows, holds a picture whose image path holds `image` and is
+// not among `tapped`.
+ZyButton* findShownButton(BaseViewController& screen, const char* image,
+                          const engine::RefVector<ZyButton>& tapped) {
+    return static_cast<ZyButton*>(screen.findNode([&](engine::Node* node) {
+        auto* button = dynamic_cast<ZyButton*>(node);
+        if (!button || !button->isVisibleOnStage() ||
+            std::find(tapped.begin(), tapped.end(), button) != tapped.end()) {
+            return false;
+        }
+        const engine::RefVector<engine::Node>& children = button->getChildren();
+        return std::any_of(children.begin(), children.end(), [image](engine::Node* child) {
+            const auto* picture = dynamic_cast<const engine::Sprite*>(child);
+            return picture && picture->isVisible() &&
+                   picture->getTexturePath().find(image) != std::string::npos;
+        });
+    }));
+}
+
+// One finger drawn row by row over the whole visible area, close enough to touch every cell.
+void drawOverTheScreen() {
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const float step = std::min(size.width, size.height) / DRAWING_STEPS;
+    bool isRightward = true;
+    getDispatcher()->injectTouch(engine::TouchPhase::BEGAN, FINGER, origin + engine::Vec2(1, 1));
+    for (float y = step / 2; y < size.height; y += step, isRightward = !isRightward) {
+        for (float i = step / 2; i < size.width; i += step) {
+            const float x = isRightward ? i : size.width - i;
+            getDispatcher()->injectTouch(engine::TouchPhase::MOVED, FINGER,
+                                         origin + engine::Vec2(x, y));
+        }
+    }
+    getDispatcher()->injectTouch(engine::TouchPhase::ENDED, FINGER,
+                                 origin + engine::Vec2(size.width - 1, size.height - 1));
+}
+
+void putTwoFingersDown() {
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Vec2 left = origin + engine::Vec2(size.width / 3, size.height / 2);
+    const engine::Vec2 right = origin + engine::Vec2(size.width * 2 / 3, size.height / 2);
+    getDispatcher()->injectTouch(engine::TouchPhase::BEGAN, FINGER, left);
+    getDispatcher()->injectTouch(engine::TouchPhase::BEGAN, SECOND_FINGER, right);
+    getDispatcher()->injectTouch(engine::TouchPhase::ENDED, SECOND_FINGER, right);
+    getDispatcher()->injectTouch(engine::TouchPhase::ENDED, FINGER, left);
 }
 
 }  // namespace
@@ -81,13 +145,19 @@ std::string SimulatedUser::describeAnswer(ENUM_DEVICE_CHECK_INDEX type) {
 
 std::string SimulatedUser::act(BaseViewController* screen, double now) {
     if (screen != watchedScreen.get()) {
+        if (hasPluggedHeadset) {
+            setHeadsetPlugged(false);
+        }
         watchedScreen = screen;
+        tappedButtons.clear();
         dueTime = now + THINK_SECONDS;
-        isAnswered = false;
+        isEventGiven = false;
+        isGestureMade = false;
     }
-    if (!screen || isAnswered || now < dueTime) {
+    if (!screen || now < dueTime) {
         return "";
     }
+    dueTime = now + THINK_SECONDS;
     if (auto* main = dynamic_cast<MainViewController*>(screen)) {
         // Once: after the test the same button submits or starts again.
         if (hasTappedStart || !isDashboardReady(*main) ||
@@ -95,22 +165,71 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
             return "";
         }
         hasTappedStart = true;
-        isAnswered = true;
-        const engine::Size size = main->autoTestButton->getContentSize();
-        tapAt(main->autoTestButton->convertToWorldSpace(
-            engine::Vec2(size.width / 2, size.height / 2)));
+        tapAt(centreOf(*main->autoTestButton));
         return "taps the start button";
     }
-    isAnswered = true;
     if (!screen->check) {
         return "";
     }
     const auto type = static_cast<ENUM_DEVICE_CHECK_INDEX>(screen->check->type);
-    std::string description = describeAnswer(type);
-    if (!description.empty()) {
-        answer(type);
+    if (!isEventGiven) {
+        isEventGiven = true;
+        if (std::string description = describeAnswer(type); !description.empty()) {
+            answer(type);
+            return description;
+        }
     }
-    return description;
+    return touchScreen(*screen, type);
+}
+
+std::string SimulatedUser::touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {
+    // The screen's answers, most decisive first.
+    static constexpr std::pair<const char*, const char*> ANSWERS[] = {
+        {"btn_pass_round", "taps Passed"},       {"btn_optional_select_off", "picks an option"},
+        {"btn_switcher_off", "picks an option"}, {"btn_next_round", "taps Next"},
+        {"btn_start_round", "taps Start"},       {"btn_start_left", "taps Start"},
+    };
+    // The mirror check's picture is never judged here, so only a skip ends it.
+    static constexpr std::pair<const char*, const char*> SKIP[] = {
+        {"btn_skip", "skips the check, which the phone cannot pass"}};
+    const std::span<const std::pair<const char*, const char*>> answers =
+        type == DEVICE_CHECK_LCD_SCREEN
+            ? std::span<const std::pair<const char*, const char*>>(SKIP)
+            : std::span<const std::pair<const char*, const char*>>(ANSWERS);
+    for (const auto& [image, description] : answers) {
+        if (ZyButton* button = findShownButton(screen, image, tappedButtons)) {
+            tappedButtons.pushBack(button);
+            tapAt(centreOf(*button));
+            return description;
+        }
+    }
+    if (isGestureMade) {
+        return "";
+    }
+    isGestureMade = true;
+    switch (type) {
+        case DEVICE_CHECK_DIGITIZER:
+            drawOverTheScreen();
+            return "draws over the whole screen";
+        case DEVICE_CHECK_MULTITOUCH:
+            putTwoFingersDown();
+            return "puts two fingers on the screen";
+        case DEVICE_CHECK_HEADSET_SPEAKER:
+            setHeadsetPlugged(true);
+            return "plugs a headset in";
+        default:
+            return "";
+    }
+}
+
+void SimulatedUser::setHeadsetPlugged(bool isPlugged) {
+    hasPluggedHeadset = isPlugged;
+    phone.getProfile().isHeadsetPluggedIn = isPlugged;
+    if (isPlugged) {
+        jni::didHeadsetPlugged();
+    } else {
+        jni::didHeadsetUnplugged();
+    }
 }
 
 void SimulatedUser::answer(ENUM_DEVICE_CHECK_INDEX type) {

@@ -5,16 +5,19 @@
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/RefPtr.h"
+#include "platform/engine/RefVector.h"
+#include "widgets/ZyButton.h"
 
 class BaseViewController;
 
 namespace host {
 
 // The person holding the simulated phone. On the idle dashboard it taps the auto-test button
-// once; on each check screen it does, a moment later, what the check asks for when the phone
+// once. On each check screen it does, a moment later, what the check asks for when the phone
 // can do it (presses the key, covers the sensor, plugs the charger in, turns the phone), as
-// platform events through the core's entry points. Checks that need drawing or choosing on the
-// screen are left to run out their time.
+// platform events through the core's entry points; then, a moment apart, it answers what the
+// screen shows: it taps Passed, picks an option and goes on, taps Start, draws over the screen
+// or puts two fingers down, and plugs a headset in where the check wants one.
 class SimulatedUser {
 public:
     explicit SimulatedUser(device::SimulatedDevice& simulatedPhone) : phone(simulatedPhone) {}
@@ -23,21 +26,29 @@ public:
     // Returns what the user did, or an empty text.
     std::string act(BaseViewController* screen, double now);
 
-    // What the user does for a check of that kind, or an empty text when nothing can be done.
+    // What the user does on the platform for a check of that kind, or an empty text when the
+    // check needs nothing of the phone.
     static std::string describeAnswer(ENUM_DEVICE_CHECK_INDEX type);
 
 private:
-    // Seconds between a screen appearing and the user's answer.
+    // Seconds between a screen appearing, or the user's last action on it, and the next one.
     static constexpr double THINK_SECONDS = 1.0;
 
     void answer(ENUM_DEVICE_CHECK_INDEX type);
+    // The user's next touch on the screen, or an empty text when nothing is left to do there.
+    std::string touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
+    void setHeadsetPlugged(bool isPlugged);
 
     device::SimulatedDevice& phone;
     // Held, so that a screen that went away cannot be taken for a new one at its address.
     engine::RefPtr<BaseViewController> watchedScreen;
+    // The screen's tap areas tapped so far; each is tapped once.
+    engine::RefVector<ZyButton> tappedButtons;
     double dueTime = 0;
-    bool isAnswered = false;
+    bool isEventGiven = false;
+    bool isGestureMade = false;
     bool hasTappedStart = false;
+    bool hasPluggedHeadset = false;
 };
 
 }  // namespace host

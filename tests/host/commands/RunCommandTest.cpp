@@ -52,15 +52,16 @@ protected:
 };
 
 TEST_F(RunCommandTest, RunsAWholeTestOfTheStationsRequest) {
-    writeRequest("proximity;volumeup;digitizer;\n");
+    writeRequest("proximity;volumeup;lcd_screen;\n");
     const test::ProgramRun result = run(stationRun());
     EXPECT_EQ(result.exitCode, EXIT_ENDED) << result.err;
     for (const char* line :
          {"screen  MainViewController", "user    taps the start button",
           "screen  ProximityViewController", "user    covers the proximity sensor",
           "check   proximity                PASSED", "check   volumeup                 PASSED",
-          "the test has ended", "checks: 2 passed, 0 failed, 0 not supported, 1 not tested",
-          "not tested (no screen for them here): digitizer", "  status.txt",
+          "user    skips the check, which the phone cannot pass",
+          "check   lcd_screen               SKIPPED", "the test has ended",
+          "checks: 2 passed, 1 failed, 0 not supported, 0 not tested", "  status.txt",
           "screen  ResultViewController", "results posted: 1"}) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
     }
@@ -79,11 +80,10 @@ TEST_F(RunCommandTest, RunsAWholeTestOfTheStationsRequest) {
 
 TEST_F(RunCommandTest, SaysWhenTheTestDoesNotEndInTime) {
     writeRequest("multitouch;\n");
-    const test::ProgramRun result = run(stationRun("10"));
+    const test::ProgramRun result = run(stationRun("6"));
     EXPECT_EQ(result.exitCode, EXIT_NOT_ENDED);
-    EXPECT_NE(
-        result.err.find("did not end within 10 s of engine time; give it more with --seconds"),
-        std::string::npos)
+    EXPECT_NE(result.err.find("did not end within 6 s of engine time; give it more with --seconds"),
+              std::string::npos)
         << result.err;
     EXPECT_TRUE(fs::is_empty(root / "temporary"));
 }

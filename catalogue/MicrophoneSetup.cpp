@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <ctime>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -83,22 +84,19 @@ std::string getBandLabel(const std::string& name, float frequency) {
     return name + " Hz";
 }
 
-// The tone a request file name gives: its frequency is the number the name begins with. None
-// for a name that could leave the shared folder, names no file there, or gives no frequency
-// above 0 Hz, which no detected pitch could match.
+// The tone a request file name gives: its frequency is the number the name begins with, 0 Hz
+// when it begins with none or with one beyond the float range. A tone of 0 Hz or less stays a
+// tone, played and labelled, which no detected pitch ever matches. None for a name that could
+// leave the shared folder or names no file there.
 std::optional<std::string> findTonePath(const std::string& name, float& frequency) {
     if (!requesttext::isPlainFileName(name)) {
         return std::nullopt;
     }
     const std::optional<double> number = requesttext::parseFloat(name);
     // Checked before narrowing, since a double beyond the float range has no float value.
-    if (!number || *number <= 0 || *number > std::numeric_limits<float>::max()) {
-        return std::nullopt;
-    }
-    frequency = static_cast<float>(*number);
-    if (frequency <= 0) {
-        return std::nullopt;
-    }
+    frequency = number && std::abs(*number) <= std::numeric_limits<float>::max()
+                    ? static_cast<float>(*number)
+                    : 0;
     std::string path = NativeUtils::getSharingFilePath(name);
     if (path.empty() || !engine::FileUtils::getInstance()->isFileExist(path)) {
         return std::nullopt;

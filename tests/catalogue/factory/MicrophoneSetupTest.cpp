@@ -142,16 +142,14 @@ TEST_F(MicrophoneSetupTest, ExternalModeLabelsEveryToneWithItsName) {
     EXPECT_EQ(dataManager->soundLabels, (Texts{"1000 Hz", "250hz.wav Hz"}));
 }
 
-TEST_F(MicrophoneSetupTest, NamesThatLeaveTheFolderOrCannotBeHeardAreNoTones) {
+TEST_F(MicrophoneSetupTest, NamesThatLeaveTheFolderAreNoTones) {
     // Each of these exists where its name points, yet none may become a tone.
-    const std::string names[] = {"../1000", "sub/1000", ".1000", "1000\\x", "tone.wav",
-                                 "0",       "-50",      "nan",   "inf",     "1e39"};
+    const std::string names[] = {"../1000", "sub/1000", ".1000", "1000\\x"};
     for (const std::string& name : names) {
         addSharedFile(name);
     }
-    const std::string hostile[] = {"../1000",  "sub/1000", ".1000", "1000\\x",
-                                   "1000\0x"s, "tone.wav", "0",     "-50",
-                                   "nan",      "inf",      "1e39",  sharedPath("sub/1000")};
+    const std::string hostile[] = {"../1000", "sub/1000", ".1000", "1000\\x", "1000\0x"s,
+                                   sharedPath("sub/1000")};
     for (const std::string& name : hostile) {
         SCOPED_TRACE(name);
         dataManager->resetToneList();
@@ -161,6 +159,22 @@ TEST_F(MicrophoneSetupTest, NamesThatLeaveTheFolderOrCannotBeHeardAreNoTones) {
     EXPECT_TRUE(preloadedPaths().empty());
     // None of them is even looked up.
     EXPECT_EQ(countCalls("getSharingFilePath"), 0);
+}
+
+TEST_F(MicrophoneSetupTest, TonesThatNoPitchCanMatchStayInTheList) {
+    // A name without a number, or with one of 0 Hz, below or beyond the float range, is a tone
+    // that is played and labelled but never heard.
+    const std::pair<std::string, float> cases[] = {
+        {"tone.wav", 0}, {"0", 0}, {"-50", -50}, {"nan", 0}, {"inf", 0}, {"1e39", 0}};
+    for (const auto& [name, frequency] : cases) {
+        SCOPED_TRACE(name);
+        addSharedFile(name);
+        dataManager->resetToneList();
+        dispatch({jsonEntry("recordback", {name})});
+        EXPECT_EQ(dataManager->soundFiles, (Texts{sharedPath(name)}));
+        EXPECT_EQ(dataManager->soundFrequencies, (std::vector<float>{frequency}));
+        EXPECT_EQ(dataManager->soundLabels.size(), 1u);
+    }
 }
 
 TEST_F(MicrophoneSetupTest, OnlyTheFirstEntryThatFindsAToneSetsTheList) {

@@ -368,6 +368,10 @@ void MainViewController::setAutoTestSpriteImage(const char* image) {
 void MainViewController::onExit() {
     BaseViewController::onExit();
     unscheduleAllCallbacks();
+    // The slot must never hold a screen that has gone.
+    if (NativeUtils::_delegateBufferCamera == this) {
+        NativeUtils::stopBufferCamera();
+    }
 }
 
 void MainViewController::applicationDidBecomeActive() {
@@ -375,6 +379,8 @@ void MainViewController::applicationDidBecomeActive() {
 }
 
 void MainViewController::initData() {
+    vibrationDetector.chooseThresholds(NativeUtils::getDeviceManufacturer(),
+                                       NativeUtils::isIphonePlus());
     activityIndicator->startAnimating(true);
     checkToInitDeviceChecks();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/BaseViewController.h"
 #include "core/DeviceCheckObject.h"
+#include "core/FlashMeasurement.h"
+#include "core/VibrationDetector.h"
+#include "native/BufferCameraDelegate.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/RefVector.h"
@@ -15,6 +19,10 @@
 #include "platform/engine/Types.h"
 #include "platform/engine/ui/TableView.h"
 #include "widgets/SettingViewDelegate.h"
+
+namespace engine {
+class CallFunc;
+}
 
 class DeviceCheckItemView;
 class HistoryObject;
@@ -34,6 +42,7 @@ class ZyErrorPopup;
 class MainViewController : public BaseViewController,
                            public engine::ui::TableViewDataSource,
                            public engine::ui::TableViewDelegate,
+                           public BufferCameraDelegate,
                            public SettingViewDelegate {
 public:
     using BaseViewController::init;
@@ -49,7 +58,8 @@ public:
                                                   HistoryObject* history);
     static void registerResultScenes(ResultSceneFactory result, SceneFactory history);
 
-    // Leaving the scene graph unschedules every timer of the screen.
+    // Leaving the scene graph unschedules every timer of the screen and gives up the frame
+    // stream's delegate slot when it still holds the screen.
     void onExit() override;
 
     // Application lifecycle: Android delivers only the foreground.
@@ -62,6 +72,8 @@ public:
     void didProximitySensor(bool covered) override;
     void didShakeThePhone(int kind) override;
     void didUpdateHeading(float degrees) override;
+    // The inline vibration detector; nothing unless the automatic vibration check is open.
+    void didUpdateAccelerometer(float x, float y, float z) override;
     void didEnableBluetooth() override;
     void didPhoneCallConnected() override;
     void didPhoneCallDisconnected() override;
@@ -148,6 +160,27 @@ public:
     // The next step of the headset keys (the key asked for) or of the microphone's tones (the
     // first tone left plays `delay` seconds later; none left fails the check).
     void showNextCheckingAutoTest(float delay);
+
+    // The inline flash and vibration measurements. The flash cycles every flashInterval
+    // seconds (the manual blinking every second); the frame watchdog and the accelerometer
+    // data time-out fire once after the automatic start; the motor runs every second in the
+    // vibration check's manual form. Each acts only while the run goes on with its check open.
+    void updateFlashLightTimer(float delta);
+    void updateImageDataFailedTimer(float delta);
+    void updateVibrationTimer(float delta);
+    void updateAccelerometerDataFailedTimer(float delta);
+    // One automatic cycle: flash off, a frame, flash on, a frame; nothing until the stream runs.
+    void repeatFlashLightAndCaptureImage();
+    // The manual blink: the flash off, and on again 0.3 s later.
+    void repeatFlashLight();
+    // One frame of the stream, read at once and not kept; nothing unless the automatic flash
+    // check is open.
+    void captureImageBufferCameraOutput(unsigned char* rgba, int width, int height) override;
+    // One way: the open flash or vibration check turns to its question, which starts on a
+    // later pass of the main loop with a whole countdown. Nothing for other kinds, for a
+    // finished check or one that is manual already.
+    void changeToManualInterface();
+
     // Writes the station's status file when it is not there yet, or always with `force` given.
     void checkToWriteTheClickedStatus(const std::string& force);
     // Writes the result file of the dashboard's checks and, with `submit`, posts the result.
@@ -196,6 +229,10 @@ public:
     std::vector<float> remainingSoundFrequencies;
     // The inline headset-keys check still waits for volume down, its first key.
     bool isWaitingForVolumeDown = false;
+    // The inline flash measurement, and the vibration detector with its defaults until the
+    // first entry chooses the band for the device.
+    FlashMeasurement flashMeasurement;
+    VibrationDetector vibrationDetector;
 
     // Nodes, owned by their parents.
     ZyActivityIndicator* activityIndicator = nullptr;
@@ -237,6 +274,9 @@ private:
     // The button's text and, in the middle-bar layout, its image for an idle test.
     void showAutoTestStart();
     void runAfter(float delay, std::function<void()> step);
+    // A step of an action sequence that does nothing once its run has been stopped or another
+    // has begun.
+    engine::CallFunc* createRunStep(std::function<void()> step);
     // The idle start by a covered proximity sensor.
     void startAutoTestByProximity();
     // Whether the run goes on with the current inline check still open.
@@ -250,6 +290,14 @@ private:
     bool startDetectorOfKind();
     bool startMicrophoneTones();
     void startHeadsetKeys();
+    void startFlashLight();
+    void startVibration();
+    // The flash cycle's steps.
+    void switchFlashOffStep();
+    void captureStep();
+    void switchFlashOnStep();
+    // The measurements' timers off, as a verdict and a stop leave them.
+    void unscheduleMeasurementTimers();
     void restartCountdown(int seconds);
     // The notice that the headset must come out or go in; its button fails the check.
     static void showHeadsetMessage(const char* key);

@@ -80,13 +80,16 @@ void switchBackgroundDetectors(bool on) {
 }  // namespace
 
 void MainViewController::runAfter(float delay, std::function<void()> step) {
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(delay),
-        engine::CallFunc::create([this, run = runNumber, step = std::move(step)] {
-            if (run == runNumber) {
-                step();
-            }
-        })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), createRunStep(std::move(step))));
+}
+
+engine::CallFunc* MainViewController::createRunStep(std::function<void()> step) {
+    return engine::CallFunc::create([this, run = runNumber, step = std::move(step)] {
+        if (run == runNumber) {
+            step();
+        }
+    });
 }
 
 void MainViewController::tapAutoTest(bool silent) {
@@ -251,6 +254,7 @@ void MainViewController::settleCurrentCheck(ENUM_DEVICE_CHECK_STATE verdict) {
     stopAllActions();
     SoundUtils::stopSound();
     unschedule(engine::timerSelector(&MainViewController::updateAutoTestTimer));
+    unscheduleMeasurementTimers();
     ZyPopup::hide();
     AutoTestPopup::hide();
     currentCheck->state = verdict;
@@ -291,6 +295,8 @@ void MainViewController::stopAutoTest(bool silent) {
     showAutoTestStart();
     SoundUtils::stopAll();
     unschedule(engine::timerSelector(&MainViewController::updateAutoTestTimer));
+    // The accelerometer time-out too, so that it never acts on a later run's check.
+    unscheduleMeasurementTimers();
     ZyPopup::hide();
     AutoTestPopup::hide();
     updateTopLayers();

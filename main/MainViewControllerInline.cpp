@@ -1,6 +1,7 @@
 // The inline checks of the automatic test outside guided mode: what each kind switches on and
 // shows, its countdown, the steps of the headset keys and of the microphone's tones, the volume
-// keys and the headset plug rules.
+// keys and the headset plug rules. The flash and vibration measurements have a file of their
+// own.
 
 #include <algorithm>
 #include <string>
@@ -177,6 +178,12 @@ bool MainViewController::startDetectorOfKind() {
             NativeUtils::setTakeScreenshotDetector(true);
             showHint(inlineCheck, "press_the_power_button", Alignment::LEFT);
             break;
+        case DEVICE_CHECK_FLASH:
+            startFlashLight();
+            break;
+        case DEVICE_CHECK_VIBRATION:
+            startVibration();
+            break;
         case DEVICE_CHECK_CALL:
             NativeUtils::setPhoneCallDetector(true);
             // The request intake leaves no number when its text was not one.
@@ -258,7 +265,7 @@ bool MainViewController::startDetectorOfKind() {
             showHint(inlineCheck, "please_connect_device_to_computer_by_usb_cable");
             break;
         default:
-            // The rest, the flash and vibration checks among them, only count down and fail.
+            // The rest count down and fail, or run on a screen of their own.
             if (hasOwnScreen(inlineCheck->type)) {
                 // Its screen runs it; the verdict is read back when this screen shows again.
                 DataManager::getInstance()->pushToScene(inlineCheck);
@@ -388,6 +395,14 @@ void MainViewController::stopDetectorAutoTest() {
             case DEVICE_CHECK_POWER_BUTTON:
                 NativeUtils::setPowerDetector(false);
                 NativeUtils::setTakeScreenshotDetector(false);
+                break;
+            case DEVICE_CHECK_FLASH:
+                NativeUtils::stopFlashLightDetector();
+                NativeUtils::stopBufferCamera();
+                break;
+            case DEVICE_CHECK_VIBRATION:
+                NativeUtils::setAccelerometerDetector(false);
+                NativeUtils::setVibrationDetector(false);
                 break;
             case DEVICE_CHECK_CALL:
                 NativeUtils::setPhoneCallDetector(false);

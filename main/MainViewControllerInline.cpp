@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/DataManager.h"
-#include "core/LanguageManager.h"
 #include "main/MainViewController.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/RefPtr.h"
 #include "widgets/AutoTestPopup.h"
 #include "widgets/DeviceCheckItemView.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
@@ -33,10 +33,6 @@ constexpr const char* PRESS_VOLUME_DOWN = "press_volumedown_button";
 constexpr const char* SOUND_QUALITY = "the_sound_quality";
 
 enum class Alignment { CENTRED, LEFT };
-
-std::string translate(const char* key) {
-    return LanguageManager::getTranslation(key);
-}
 
 engine::TimerSelector autoTestTimerSelector() {
     return engine::timerSelector(&MainViewController::updateAutoTestTimer);

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "core/LanguageManager.h"
 #include "main/MainViewController.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
 #include "widgets/AutoTestPopup.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
@@ -23,10 +23,6 @@ constexpr const char* FLASH_HINT =
 constexpr const char* LIGHT_SOURCE_MESSAGE = "please_dont_face_the_camera_to_the_light_source";
 constexpr const char* VIBRATION_QUESTION = "the_device_vibrating";
 constexpr const char* VIBRATION_HINT = "place_the_device_on_a_flat_and_stable_surface";
-
-std::string translate(const char* key) {
-    return LanguageManager::getTranslation(key);
-}
 
 engine::TimerSelector flashLightSelector() {
     return engine::timerSelector(&MainViewController::updateFlashLightTimer);

@@ -5,13 +5,13 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "core/SettingManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/EventListener.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -76,10 +76,6 @@ constexpr float TICK_SECONDS = 1.0f;
 
 const engine::Vec2 LEFT_MIDDLE{0, 0.5f};
 const engine::Vec2 CENTRE{0.5f, 0.5f};
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
 
 // "pause 12" and "Time left: 12": the translations are never used as formats.
 std::string pauseText(int seconds) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/DesignLayout.h"
+#include "core/LanguageManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/TextureCache.h"
@@ -24,6 +25,16 @@ std::string formatText(const char* format, ...) {
     }
     va_end(values);
     return text;
+}
+
+std::string translate(const std::string& key) {
+    return LanguageManager::getTranslation(key);
+}
+
+void setShown(engine::Node* node, bool isShown) {
+    if (node) {
+        node->setVisible(isShown);
+    }
 }
 
 bool showImageOrHide(engine::Sprite* sprite, const std::string& path) {

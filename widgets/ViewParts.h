@@ -21,6 +21,12 @@
 // The text that snprintf writes for the format and values; empty when the format fails.
 [[gnu::format(printf, 1, 2)]] std::string formatText(const char* format, ...);
 
+// The text of `key` in the current language; the key itself when no table has it.
+std::string translate(const std::string& key);
+
+// Shows or hides the node; nothing for a null one, as an optional part leaves it.
+void setShown(engine::Node* node, bool isShown);
+
 // Shows the sprite with the whole image at `path`, loaded through the texture cache, or hides
 // it when the image does not load. Gives whether it loaded.
 bool showImageOrHide(engine::Sprite* sprite, const std::string& path);

@@ -1,8 +1,8 @@
 #include "checks/audio/HeadsetHintViewController.h"
 
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "platform/engine/Action.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
@@ -39,16 +39,6 @@ constexpr float PLUG_MOVE_SECONDS = 0.2f;
 constexpr float PLUG_REST_SECONDS = 2.0f;
 
 constexpr float TICK_SECONDS = 1.0f;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
-
-void setShown(engine::Node* node, bool isShown) {
-    if (node) {
-        node->setVisible(isShown);
-    }
-}
 
 engine::Sprite* createPart(const char* image, engine::Vec2 position) {
     engine::Sprite* part = engine::Sprite::create(image);

@@ -4,11 +4,11 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -29,16 +29,6 @@ constexpr int END_CHECKING_Z_ORDER = 3;
 
 constexpr const char* SAMPLE_SOUND = "sounds/hello.mp3";
 constexpr float SOUND_VOLUME = 1.0f;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
-
-void setShown(engine::Node* node, bool isShown) {
-    if (node) {
-        node->setVisible(isShown);
-    }
-}
 
 }  // namespace
 

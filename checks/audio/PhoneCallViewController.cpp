@@ -2,10 +2,10 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -19,10 +19,6 @@ constexpr float ADVANCE_PAUSE_X = 342;
 constexpr float BASIC_VERDICT_DELAY_SECONDS = 0.3f;
 constexpr int END_CHECKING_Z_ORDER = 3;
 constexpr float TICK_SECONDS = 1.0f;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
 
 std::string basicMessage() {
     return "1. " + translate("automatic") + "\n2. " + translate("check_sim_card_services");
@@ -40,12 +36,6 @@ bool isDialable(const std::string& number) {
         }
     }
     return true;
-}
-
-void setShown(engine::Node* node, bool isShown) {
-    if (node) {
-        node->setVisible(isShown);
-    }
 }
 
 }  // namespace

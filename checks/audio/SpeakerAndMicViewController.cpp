@@ -8,7 +8,6 @@
 #include "core/DataManager.h"
 #include "core/DesignLayout.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "core/ToneBand.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/RefPtr.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
@@ -57,21 +57,11 @@ constexpr float TICK_SECONDS = 1.0f;
 
 const engine::Vec2 LEFT_MIDDLE{0, 0.5f};
 
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
-
 // The four steps of the loop-back; the translations are never used as formats.
 std::string loopbackMessage() {
     return "1. " + translate("automatic") + "\n2. " + translate("please_remove_headset") + "\n3. " +
            translate("dont_block_the_microphone") + "\n4. " +
            translate("noise_may_affect_the_test_result_hint");
-}
-
-void setShown(engine::Node* node, bool isShown) {
-    if (node) {
-        node->setVisible(isShown);
-    }
 }
 
 // Notes a pass on the test's holder of audio passes, from which later audio checks of the same

@@ -4,13 +4,13 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
 #include "widgets/ENUM_HAND_TYPE.h"
 #include "widgets/HandAnimation.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -46,16 +46,6 @@ constexpr int END_CHECKING_Z_ORDER = 3;
 constexpr int PICTURE_Z_ORDER = 0;
 
 constexpr float TICK_SECONDS = 1.0f;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
-
-void setShown(engine::Node* node, bool isShown) {
-    if (node) {
-        node->setVisible(isShown);
-    }
-}
 
 }  // namespace
 

@@ -5,15 +5,11 @@
 #include <limits>
 
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
 constexpr std::size_t BYTES_PER_PIXEL = 4;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
 
 // "1. first\n2. second": translations are joined, never used as formats.
 std::string numberedLines(std::initializer_list<const char*> keys) {

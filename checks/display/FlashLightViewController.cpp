@@ -4,7 +4,6 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/RefPtr.h"
 #include "widgets/ENUM_HAND_TYPE.h"
 #include "widgets/HandAnimation.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
@@ -53,16 +53,6 @@ constexpr int POPUP_Z_ORDER = 3;
 constexpr int PICTURE_Z_ORDER = 0;
 
 constexpr float TICK_SECONDS = 1.0f;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
-
-void setShown(engine::Node* node, bool isShown) {
-    if (node) {
-        node->setVisible(isShown);
-    }
-}
 
 }  // namespace
 

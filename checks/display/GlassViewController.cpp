@@ -6,12 +6,12 @@
 #include "core/DataManager.h"
 #include "core/DesignLayout.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
 #include "widgets/ENUM_HAND_TYPE.h"
 #include "widgets/HandAnimation.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -47,10 +47,6 @@ constexpr int VERDICT_Z_ORDER = 3;
 constexpr int BAR_Z_ORDER = 4;
 
 const engine::Vec2 CENTRE{0.5f, 0.5f};
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "core/DataManager.h"
 #include "core/DesignLayout.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
@@ -102,10 +101,6 @@ constexpr uint8_t OPAQUE = 255;
 
 const engine::Vec2 LEFT_MIDDLE{0, 0.5f};
 const engine::Vec2 CENTRE{0.5f, 0.5f};
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
 
 // The scratch count as the verdict phase shows it; these texts are not translated.
 std::string scratchText(int count) {

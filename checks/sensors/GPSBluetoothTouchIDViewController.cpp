@@ -5,10 +5,10 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "core/VersionManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
+#include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
 namespace {
@@ -41,10 +41,6 @@ constexpr const char* VERSION_PREFIX = "version: ";
 
 constexpr int ROW_Z_ORDER = 3;
 constexpr int TITLE_Z_ORDER = 2;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
 
 }  // namespace
 

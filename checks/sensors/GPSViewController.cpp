@@ -7,10 +7,10 @@
 #include "core/DataManager.h"
 #include "core/DesignLayout.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Layer.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -49,10 +49,6 @@ constexpr int QUESTION_Z_ORDER = 3;
 constexpr int INDICATOR_Z_ORDER = 3;
 
 constexpr float TICK_SECONDS = 1.0f;
-
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
 
 }  // namespace
 

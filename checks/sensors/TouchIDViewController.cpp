@@ -9,12 +9,12 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
-#include "core/LanguageManager.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/engine/Layer.h"
+#include "widgets/ViewParts.h"
 
 namespace {
 
@@ -72,10 +72,6 @@ constexpr const char* STATION_FILE_NAME = "biometric.json";
 constexpr const char* STATION_MEMBER = "touchid";
 constexpr std::string_view STATION_PASSED = "passed";
 
-std::string translate(const std::string& key) {
-    return LanguageManager::getTranslation(key);
-}
-
 // The station's verdict in the file's text. Only a whole JSON object whose "touchid" member is
 // a string gives one; any other text, malformed included, counts as no file.
 int readLinuxResult(std::string_view text) {
@@ -103,12 +99,6 @@ int readLinuxResult(std::string_view text) {
 // Station texts such as the title are never formats.
 std::string automaticMessage(const std::string& title) {
     return "1. " + translate(title) + "\n2. " + translate(AUTOMATIC_KEY);
-}
-
-void setShown(engine::Node* node, bool isShown) {
-    if (node) {
-        node->setVisible(isShown);
-    }
 }
 
 }  // namespace

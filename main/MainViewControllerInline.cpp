@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/DataManager.h"
+#include "core/ToneBand.h"
 #include "main/MainViewController.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
@@ -78,14 +79,6 @@ bool needsHeadsetOut(ENUM_DEVICE_CHECK_INDEX type) {
 
 bool needsHeadsetIn(ENUM_DEVICE_CHECK_INDEX type) {
     return type == DEVICE_CHECK_HEADSET_BUTTONS || type == DEVICE_CHECK_HEADSET_SPEAKER;
-}
-
-// A reading in Hz hears the expected tone when it lies strictly inside the tolerance band in
-// whole Hz. Silence and a tone of 0 Hz or less are never heard, nor is a reading that is not a
-// number.
-bool isToneHeard(float reading, float expected, int tolerance) {
-    const auto band = static_cast<float>(tolerance);
-    return expected > 0 && reading > 0 && expected - band < reading && reading < expected + band;
 }
 
 }  // namespace
@@ -492,8 +485,8 @@ void MainViewController::onVolumeKey(ENUM_DEVICE_CHECK_INDEX key) {
 
 void MainViewController::didAudioFrequencyDetection(float hertz) {
     if (!isCurrentCheckOpenOfKind(DEVICE_CHECK_MICROPHONE) || remainingSoundFrequencies.empty() ||
-        !isToneHeard(hertz, remainingSoundFrequencies.front(),
-                     DataManager::getInstance()->frequencyTolerance)) {
+        !isInToneBand(hertz, remainingSoundFrequencies.front(),
+                      DataManager::getInstance()->frequencyTolerance)) {
         return;
     }
     if (remainingSoundFiles.size() <= 1) {

@@ -12,6 +12,7 @@
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/RefPtr.h"
 #include "widgets/ZyIndicator.h"
 #include "widgets/ZyLabel.h"
 
@@ -114,6 +115,15 @@ bool BaseViewController::listenToTouches() {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener, this);
     return true;
+}
+
+void BaseViewController::performOnMainThreadIfRunning(std::function<void()> work) {
+    engine::RefPtr<BaseViewController> self(this);
+    engine::Director::getInstance()->performOnMainThread([self, work = std::move(work)] {
+        if (self->isRunning()) {
+            work();
+        }
+    });
 }
 
 bool BaseViewController::init(DeviceCheckObject* shownCheck, bool fullScreen) {

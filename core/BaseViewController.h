@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -173,6 +174,11 @@ protected:
     // Registers touchListener, which hands this screen's touches to the one-by-one handlers;
     // false when the listener cannot be made.
     bool listenToTouches();
+
+    // Runs `work` on the main thread in a later frame unless the screen has left the stage by
+    // then; the queue holds the screen until it runs. For events that arrive on another thread
+    // and steps that must not run inside the current one.
+    void performOnMainThreadIfRunning(std::function<void()> work);
 
     // The body of every screen's createScene: a new scene holding a new Screen, set up with the
     // arguments, as its child with SCREEN_TAG; null when allocation or set-up fails.

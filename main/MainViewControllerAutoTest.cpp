@@ -526,13 +526,7 @@ void MainViewController::didProximitySensor(bool /*covered*/) {
         }
         return;
     }
-    // The queue holds the screen, and the start is dropped once the screen has left.
-    engine::RefPtr<MainViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->startAutoTestByProximity();
-        }
-    });
+    performOnMainThreadIfRunning([this] { startAutoTestByProximity(); });
 }
 
 void MainViewController::startAutoTestByProximity() {

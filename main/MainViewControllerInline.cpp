@@ -12,8 +12,6 @@
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 #include "widgets/AutoTestPopup.h"
 #include "widgets/DeviceCheckItemView.h"
 #include "widgets/ViewParts.h"
@@ -505,22 +503,11 @@ void MainViewController::didAudioFrequencyDetection(float hertz) {
 }
 
 void MainViewController::didHeadsetPlugged() {
-    // The queue holds the screen, and the work is dropped once the screen has left.
-    engine::RefPtr<MainViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->onHeadsetPlugged();
-        }
-    });
+    performOnMainThreadIfRunning([this] { onHeadsetPlugged(); });
 }
 
 void MainViewController::didHeadsetUnplugged() {
-    engine::RefPtr<MainViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->onHeadsetUnplugged();
-        }
-    });
+    performOnMainThreadIfRunning([this] { onHeadsetUnplugged(); });
 }
 
 void MainViewController::onHeadsetPlugged() {

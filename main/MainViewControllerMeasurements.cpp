@@ -7,8 +7,6 @@
 #include "main/MainViewController.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 #include "widgets/AutoTestPopup.h"
 #include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
@@ -237,15 +235,12 @@ void MainViewController::changeToManualInterface() {
         default:
             return;
     }
-    // The queue holds the screen; the question is dropped once the screen has left, the run
-    // has been stopped or another check has begun.
-    engine::RefPtr<MainViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread(
-        [self, run = runNumber, manualCheck = currentCheck] {
-            if (self->isRunning() && self->runNumber == run && self->currentCheck == manualCheck) {
-                self->startDetectorAutoTest(true);
-            }
-        });
+    // The question is dropped once the run has been stopped or another check has begun.
+    performOnMainThreadIfRunning([this, run = runNumber, manualCheck = currentCheck] {
+        if (runNumber == run && currentCheck == manualCheck) {
+            startDetectorAutoTest(true);
+        }
+    });
 }
 
 void MainViewController::unscheduleMeasurementTimers() {

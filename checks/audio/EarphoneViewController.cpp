@@ -7,8 +7,6 @@
 #include "core/DeviceCheckObject.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 #include "widgets/HandAnimation.h"
 #include "widgets/ViewParts.h"
 
@@ -71,20 +69,13 @@ void EarphoneViewController::loadInterface() {
 }
 
 void EarphoneViewController::didHeadsetPlugged() {
-    // The queue holds the screen, and the work is dropped once the screen has left.
-    engine::RefPtr<EarphoneViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->showHeadsetPlugoutInterface();
-        }
-    });
+    performOnMainThreadIfRunning([this] { showHeadsetPlugoutInterface(); });
 }
 
 void EarphoneViewController::didHeadsetUnplugged() {
-    engine::RefPtr<EarphoneViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning() && hasAutoStartFlags()) {
-            self->tapRestart(false);
+    performOnMainThreadIfRunning([this] {
+        if (hasAutoStartFlags()) {
+            tapRestart(false);
         }
     });
 }

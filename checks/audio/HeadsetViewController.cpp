@@ -6,8 +6,6 @@
 #include "core/DeviceCheckObject.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 #include "widgets/ViewParts.h"
 
 namespace {
@@ -107,11 +105,9 @@ void HeadsetViewController::didVolumeUp() {
 }
 
 void HeadsetViewController::didHeadsetPlugged() {
-    // The queue holds the screen, and the work is dropped once the screen has left.
-    engine::RefPtr<HeadsetViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning() && hasAutoStartFlags()) {
-            self->tapRestart(true);
+    performOnMainThreadIfRunning([this] {
+        if (hasAutoStartFlags()) {
+            tapRestart(true);
         }
     });
 }

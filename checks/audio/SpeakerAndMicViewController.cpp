@@ -12,9 +12,7 @@
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
-#include "platform/engine/RefPtr.h"
 #include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
@@ -123,10 +121,9 @@ void SpeakerAndMicViewController::applicationWillEnterForeground() {
     if (!isBackFromStop()) {
         return;
     }
-    engine::RefPtr<SpeakerAndMicViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning() && !self->isCheckStarted && hasAutoStartFlags()) {
-            self->tapStart(true);
+    performOnMainThreadIfRunning([this] {
+        if (!isCheckStarted && hasAutoStartFlags()) {
+            tapStart(true);
         }
     });
 }
@@ -135,29 +132,17 @@ void SpeakerAndMicViewController::didAudioFrequencyDetection(float hertz) {
     if (check->isFinished()) {
         return;
     }
-    // The queue holds the screen, and the work is dropped once the screen has left.
-    engine::RefPtr<SpeakerAndMicViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self, hertz] {
-        if (self->isRunning()) {
-            self->recognizeTone(hertz);
-        }
-    });
+    performOnMainThreadIfRunning([this, hertz] { recognizeTone(hertz); });
 }
 
 void SpeakerAndMicViewController::didHeadsetPlugged() {
-    engine::RefPtr<SpeakerAndMicViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->showHeadsetPlugoutInterface();
-        }
-    });
+    performOnMainThreadIfRunning([this] { showHeadsetPlugoutInterface(); });
 }
 
 void SpeakerAndMicViewController::didHeadsetUnplugged() {
-    engine::RefPtr<SpeakerAndMicViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning() && hasAutoStartFlags()) {
-            self->tapRestart(true);
+    performOnMainThreadIfRunning([this] {
+        if (hasAutoStartFlags()) {
+            tapRestart(true);
         }
     });
 }

@@ -6,8 +6,6 @@
 #include "core/DeviceCheckObject.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 #include "widgets/ENUM_HAND_TYPE.h"
 #include "widgets/HandAnimation.h"
 #include "widgets/ViewParts.h"
@@ -219,13 +217,7 @@ void VibrationViewController::changeToManualInterface() {
     NativeUtils::setAccelerometerDetector(false);
     check->isManual = true;
     unschedule(vibrationSelector);
-    // The queue holds the screen, and the start is dropped once the screen has left.
-    engine::RefPtr<VibrationViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->tapStart(true);
-        }
-    });
+    performOnMainThreadIfRunning([this] { tapStart(true); });
 }
 
 void VibrationViewController::updateCountdownTimer(float /*delta*/) {

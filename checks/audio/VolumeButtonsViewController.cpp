@@ -4,8 +4,6 @@
 #include "core/DeviceCheckObject.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 
 namespace {
 
@@ -63,20 +61,13 @@ void VolumeButtonsViewController::didVolumeUp() {
 }
 
 void VolumeButtonsViewController::didHeadsetPlugged() {
-    // The queue holds the screen, and the work is dropped once the screen has left.
-    engine::RefPtr<VolumeButtonsViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->showHeadsetPlugoutInterface();
-        }
-    });
+    performOnMainThreadIfRunning([this] { showHeadsetPlugoutInterface(); });
 }
 
 void VolumeButtonsViewController::didHeadsetUnplugged() {
-    engine::RefPtr<VolumeButtonsViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning() && hasAutoStartFlags()) {
-            self->tapRestart(true);
+    performOnMainThreadIfRunning([this] {
+        if (hasAutoStartFlags()) {
+            tapRestart(true);
         }
     });
 }

@@ -306,14 +306,11 @@ void CameraViewController::didTimeoutImagePickerController() {
         failChecking();
         return;
     }
-    // The queue holds the screen, and the step is dropped once the screen has left or the
-    // check was decided meanwhile.
-    engine::RefPtr<CameraViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (!self->isRunning() || self->check->isFinished()) {
-            return;
+    // The step is dropped once the check was decided meanwhile.
+    performOnMainThreadIfRunning([this] {
+        if (!check->isFinished()) {
+            offerFailureReasons();
         }
-        self->offerFailureReasons();
     });
 }
 

@@ -7,8 +7,6 @@
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/RefPtr.h"
 #include "widgets/ENUM_HAND_TYPE.h"
 #include "widgets/HandAnimation.h"
 #include "widgets/ViewParts.h"
@@ -231,13 +229,7 @@ void FlashLightViewController::changeToManualInterface() {
     check->isManual = true;
     measurement.useManualTiming();
     unschedule(flashLightSelector);
-    // The queue holds the screen, and the start is dropped once the screen has left.
-    engine::RefPtr<FlashLightViewController> self(this);
-    engine::Director::getInstance()->performOnMainThread([self] {
-        if (self->isRunning()) {
-            self->tapStart(true);
-        }
-    });
+    performOnMainThreadIfRunning([this] { tapStart(true); });
 }
 
 void FlashLightViewController::captureImageBufferCameraOutput(unsigned char* data, int width,

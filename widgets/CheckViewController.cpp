@@ -26,6 +26,9 @@ constexpr float INSTRUCTION_X = 78;
 constexpr float INSTRUCTION_FONT_SIZE = 35;
 constexpr float INSTRUCTION_WIDTH = 520;
 constexpr float INSTRUCTION_Y = 492.5f;
+// The verdict phase's question, left aligned from its origin.
+constexpr float QUESTION_FONT_SIZE = 35;
+constexpr float QUESTION_WIDTH = 520;
 
 // Bottom band. The two-button bar: wide tap areas with the label beside the mark.
 constexpr engine::Size WIDE_BUTTON_SIZE{293, 104};
@@ -43,6 +46,8 @@ constexpr float ROUND_THIRD_X = 448;
 constexpr float VERDICT_RESTART_X = 46;
 constexpr float VERDICT_FAIL_X = 194;
 constexpr float VERDICT_PASS_X = 490;
+// The verdict phase moves the pause button between fail and pass.
+constexpr float VERDICT_PAUSE_X = 342;
 constexpr engine::Vec2 ROUND_LABEL_CENTRE{52.5f, -38.5f};
 constexpr float ROUND_LABEL_WIDTH = 105;
 // The guided layout: the time left above a row of large round buttons at the frame's foot.
@@ -70,6 +75,7 @@ constexpr engine::Color4B TEXT_COLOR{81, 78, 75, 255};
 
 constexpr int TITLE_Z_ORDER = 2;
 constexpr int INSTRUCTION_Z_ORDER = 3;
+constexpr int END_CHECKING_Z_ORDER = 3;
 constexpr int BAR_Z_ORDER = 4;
 
 constexpr float TICK_SECONDS = 1.0f;
@@ -424,6 +430,39 @@ bool CheckViewController::addEventCheckLayout(const std::string& messageKey) {
     skipButton->setVisible(false);
     pauseButton->setVisible(false);
     return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+}
+
+engine::Label* CheckViewController::addQuestionLayer(engine::Vec2 questionOrigin) {
+    engine::Node* layer = engine::Node::create();
+    engine::Label* question =
+        createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, QUESTION_FONT_SIZE, QUESTION_WIDTH,
+                        engine::TextHAlignment::LEFT, LEFT_MIDDLE);
+    if (!layer || !question) {
+        return nullptr;
+    }
+    question->setPosition(scaled(questionOrigin));
+    layer->addChild(question);
+    layer->setVisible(false);
+    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
+    endCheckingLayer = layer;
+    return question;
+}
+
+void CheckViewController::showVerdictButtons(VerdictChoice choice) {
+    const bool isAnswer = choice == VerdictChoice::ANSWER;
+    const bool isGuided = isGuidedMode();
+    setShown(skipButton, false);
+    setShown(startButton, false);
+    if (pauseButton) {
+        pauseButton->setPositionX(scaled(VERDICT_PAUSE_X));
+    }
+    for (ZyButton* button : {restartButton, pauseButton, failButton, passButton}) {
+        setShown(button, isAnswer && !isGuided);
+    }
+    setShown(timeLeftLabel, isGuided || !isAnswer);
+    setShown(guidedSkipButton, !isAnswer);
+    setShown(guidedFailButton, isAnswer);
+    setShown(guidedPassButton, isAnswer);
 }
 
 bool CheckViewController::isGuidedMode() {

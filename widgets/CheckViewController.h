@@ -128,6 +128,17 @@ protected:
     // guided skip button, with the message and the bar hidden.
     bool addEventCheckLayout(const std::string& messageKey);
     static bool isGuidedMode();
+    // The verdict phase's layer, hidden on contentLayer and kept in endCheckingLayer, holding an
+    // empty question label at `questionOrigin`; gives the label, or null with nothing kept when
+    // a node cannot be made.
+    engine::Label* addQuestionLayer(engine::Vec2 questionOrigin);
+    // What the verdict phase lets the user do: answer, or only skip while the screen measures.
+    enum class VerdictChoice { ANSWER, SKIP };
+    // The verdict phase's buttons: the bottom bar's skip and start hidden and the pause button
+    // moved between fail and pass. To answer, the verdict bar with the pause button, or in the
+    // guided layout the guided fail and pass buttons below the time left; to skip, the time left
+    // and the guided skip button alone. Buttons that were not built are passed over.
+    void showVerdictButtons(VerdictChoice choice);
     // A round tap area of the bottom or verdict bar at x, y 89, with its label under the
     // image, kept in `label` when given.
     ZyButton* addRoundButton(engine::Node* layer, float x, const std::string& image,

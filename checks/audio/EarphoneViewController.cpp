@@ -1,7 +1,6 @@
 #include "checks/audio/EarphoneViewController.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
@@ -18,11 +17,8 @@ constexpr float INSTRUCTION_Y = 492.5f;
 // The verdict panel: the question over the bar, and in the guided layout a listener to whose
 // ear a phone keeps moving.
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 1136 - 640 - 3.5f};
-constexpr float QUESTION_FONT_SIZE = 35;
-constexpr float QUESTION_WIDTH = 520;
 constexpr const char* LISTENING_IMAGE = "images/imgs/img_hint_earphone_human.png";
 constexpr engine::Vec2 LISTENING_CENTRE{320, 1136 - 669};
-constexpr float VERDICT_PAUSE_X = 342;
 constexpr const char* PHONE_IMAGE = "images/imgs/img_hint_iphone5_earphone.png";
 constexpr engine::Vec2 PHONE_FROM{628, 564};
 constexpr engine::Vec2 PHONE_TO{428, 464};
@@ -30,8 +26,6 @@ constexpr float PHONE_MOVE_SECONDS = 0.3f;
 constexpr float PHONE_ROTATION_FROM = 30;
 constexpr float PHONE_ROTATION_TO = 0;
 constexpr float PHONE_HIDE_DELAY = 1.7f;
-
-constexpr int END_CHECKING_Z_ORDER = 3;
 
 constexpr const char* SAMPLE_SOUND = "sounds/hello.mp3";
 constexpr float SOUND_VOLUME = 1.0f;
@@ -136,20 +130,8 @@ void EarphoneViewController::showEndCheckingInterface() {
         return;
     }
     endCheckingLayer->setVisible(true);
-    skipButton->setVisible(false);
-    startButton->setVisible(false);
-    pauseButton->setVisible(true);
-    pauseButton->setPositionX(scaled(VERDICT_PAUSE_X));
-    for (ZyButton* button : {restartButton, failButton, passButton}) {
-        button->setVisible(true);
-    }
-    if (isGuidedMode()) {
-        for (engine::Node* node :
-             std::initializer_list<engine::Node*>{questionLabel, pauseButton, restartButton,
-                                                  failButton, passButton, guidedSkipButton}) {
-            node->setVisible(false);
-        }
-    }
+    showVerdictButtons(VerdictChoice::ANSWER);
+    questionLabel->setVisible(!isGuidedMode());
     startAnswerCountdown();
     questionLabel->setString(translate("the_sound_quality"));
     if (isGuidedMode()) {
@@ -193,24 +175,12 @@ void EarphoneViewController::showListeningHint() {
 }
 
 bool EarphoneViewController::addEndCheckingLayer() {
-    engine::Node* layer = engine::Node::create();
-    if (!layer) {
-        return false;
-    }
-    // In the tree before its parts, so that every part kept in a field stays alive.
-    layer->setVisible(false);
-    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
-    endCheckingLayer = layer;
-    questionLabel =
-        createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, QUESTION_FONT_SIZE, QUESTION_WIDTH,
-                        engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
+    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
     if (!questionLabel) {
         return false;
     }
-    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
-    layer->addChild(questionLabel);
     if (isGuidedMode()) {
-        addPicture(layer, 0, LISTENING_IMAGE, LISTENING_CENTRE);
+        addPicture(endCheckingLayer, 0, LISTENING_IMAGE, LISTENING_CENTRE);
     }
     // The bars stay while a headset hint hides the panel, so that the user can restart.
     return addVerdictBar(contentLayer) &&

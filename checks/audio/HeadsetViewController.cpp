@@ -15,15 +15,11 @@ constexpr float INSTRUCTION_Y = 492.5f;
 // The verdict panel: the question over the bar, and for the speaker the playing headset above
 // it. The keys' bar reads restart, pause, fail.
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 1136 - 640 - 3.5f};
-constexpr float QUESTION_FONT_SIZE = 35;
-constexpr float QUESTION_WIDTH = 520;
 constexpr const char* PLAYING_IMAGE = "images/icos/ico_speaker_play_in_progress.png";
 constexpr engine::Vec2 PLAYING_CENTRE{320, 1136 - 448};
 constexpr float KEYS_RESTART_X = 88;
 constexpr float KEYS_FAIL_X = 448;
 constexpr float SPEAKER_PAUSE_X = 342;
-
-constexpr int END_CHECKING_Z_ORDER = 3;
 
 constexpr const char* SAMPLE_SOUND = "sounds/hello.mp3";
 constexpr float SOUND_VOLUME = 1.0f;
@@ -247,24 +243,12 @@ void HeadsetViewController::startVerdictPhase() {
 }
 
 bool HeadsetViewController::addEndCheckingLayer() {
-    engine::Node* layer = engine::Node::create();
-    if (!layer) {
-        return false;
-    }
-    // In the tree before its parts, so that every part kept in a field stays alive.
-    layer->setVisible(false);
-    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
-    endCheckingLayer = layer;
-    questionLabel =
-        createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, QUESTION_FONT_SIZE, QUESTION_WIDTH,
-                        engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
+    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
     if (!questionLabel) {
         return false;
     }
-    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
-    layer->addChild(questionLabel);
     if (!isKeysCheck()) {
-        addPicture(layer, 0, PLAYING_IMAGE, PLAYING_CENTRE);
+        addPicture(endCheckingLayer, 0, PLAYING_IMAGE, PLAYING_CENTRE);
     }
     // The bar stays while the headset hint hides the panel, so that the user can restart.
     return addVerdictBar(contentLayer);

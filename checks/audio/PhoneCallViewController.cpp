@@ -12,12 +12,8 @@ namespace {
 constexpr const char* IN_PROGRESS_IMAGE = "images/icos/ico_phone_call_in_progress.png";
 constexpr engine::Vec2 IN_PROGRESS_CENTRE{320, 702};
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 377.5f};
-constexpr float QUESTION_FONT_SIZE = 35;
-constexpr float QUESTION_WIDTH = 520;
 constexpr float INSTRUCTION_Y = 492.5f;
-constexpr float ADVANCE_PAUSE_X = 342;
 constexpr float BASIC_VERDICT_DELAY_SECONDS = 0.3f;
-constexpr int END_CHECKING_Z_ORDER = 3;
 constexpr float TICK_SECONDS = 1.0f;
 
 std::string basicMessage() {
@@ -114,19 +110,13 @@ void PhoneCallViewController::showEndCheckingInterface() {
     endCheckingLayer->setVisible(true);
     setShown(checkIcon, false);
     checkTitleLabel->setVisible(false);
-    skipButton->setVisible(false);
-    startButton->setVisible(false);
+    showVerdictButtons(VerdictChoice::ANSWER);
     const bool isAdvance = check->isCallAdvance;
-    pauseButton->setVisible(isAdvance);
-    pauseButton->setPositionX(scaled(ADVANCE_PAUSE_X));
-    for (ZyButton* button : {restartButton, failButton, passButton}) {
-        button->setVisible(isAdvance);
-    }
-    if (isGuidedMode()) {
+    // The basic mode's verdict comes by itself.
+    if (!isAdvance) {
         for (ZyButton* button : {pauseButton, restartButton, failButton, passButton}) {
             button->setVisible(false);
         }
-        setShown(guidedSkipButton, false);
     }
     questionLabel->setString(isAdvance ? translate("did_you_make_a_phone_call") : basicMessage());
     startAnswerCountdown();
@@ -191,20 +181,13 @@ std::string PhoneCallViewController::modeMessage() const {
 }
 
 bool PhoneCallViewController::addEndCheckingLayer() {
-    engine::Node* layer = engine::Node::create();
-    questionLabel =
-        createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, QUESTION_FONT_SIZE, QUESTION_WIDTH,
-                        engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
-    if (!layer || !questionLabel) {
+    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
+    if (!questionLabel) {
         return false;
     }
-    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
-    endCheckingLayer = layer;
-    addPicture(layer, 0, IN_PROGRESS_IMAGE, IN_PROGRESS_CENTRE);
-    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
-    layer->addChild(questionLabel);
-    if (isGuidedMode() && !addGuidedVerdictButtons(layer)) {
+    addPicture(endCheckingLayer, 0, IN_PROGRESS_IMAGE, IN_PROGRESS_CENTRE);
+    if (isGuidedMode() && !addGuidedVerdictButtons(endCheckingLayer)) {
         return false;
     }
-    return addVerdictBar(layer);
+    return addVerdictBar(endCheckingLayer);
 }

@@ -1,7 +1,6 @@
 #include "checks/audio/SpeakerAndMicViewController.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@ constexpr float TEXT_WIDTH = 520;
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 1136 - 640 - 3.5f};
 constexpr const char* PLAYING_IMAGE = "images/icos/ico_speaker_play_in_progress.png";
 constexpr engine::Vec2 PLAYING_CENTRE{320, 1136 - 448};
-constexpr float VERDICT_PAUSE_X = 342;
 
 // The loop-back panel, over the visible area. The rows and marks of the first four tones sit
 // at x in units of the visible width / 640, at heights of the design frame.
@@ -42,7 +40,6 @@ constexpr const char* HEARD_IMAGE = "images/icos/ico_check_passed.png";
 constexpr const char* MISSED_IMAGE = "images/icos/ico_check_failed.png";
 constexpr engine::Color4B CLEAR_WHITE{255, 255, 255, 0};
 
-constexpr int END_CHECKING_Z_ORDER = 3;
 constexpr int AUTO_TEST_Z_ORDER = 5;
 
 constexpr const char* SAMPLE_SOUND = "sounds/hello.mp3";
@@ -219,21 +216,9 @@ void SpeakerAndMicViewController::showEndCheckingInterface() {
         return;
     }
     endCheckingLayer->setVisible(true);
-    for (engine::Node* node : std::initializer_list<engine::Node*>{checkIcon, checkTitleLabel,
-                                                                   skipButton, startButton}) {
-        setShown(node, false);
-    }
-    pauseButton->setVisible(true);
-    pauseButton->setPositionX(scaled(VERDICT_PAUSE_X));
-    for (ZyButton* button : {restartButton, failButton, passButton}) {
-        button->setVisible(true);
-    }
-    if (isGuidedMode()) {
-        for (ZyButton* button :
-             {pauseButton, restartButton, failButton, passButton, guidedSkipButton}) {
-            button->setVisible(false);
-        }
-    }
+    setShown(checkIcon, false);
+    setShown(checkTitleLabel, false);
+    showVerdictButtons(VerdictChoice::ANSWER);
     startAnswerCountdown();
     questionLabel->setString(translate("the_sound_quality"));
 }
@@ -480,22 +465,11 @@ bool SpeakerAndMicViewController::isListening() const {
 }
 
 bool SpeakerAndMicViewController::addEndCheckingLayer() {
-    engine::Node* layer = engine::Node::create();
-    if (!layer) {
-        return false;
-    }
-    // In the tree before its parts, so that every part kept in a field stays alive.
-    layer->setVisible(false);
-    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
-    endCheckingLayer = layer;
-    questionLabel = createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, TEXT_FONT_SIZE, TEXT_WIDTH,
-                                    engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
+    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
     if (!questionLabel) {
         return false;
     }
-    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
-    layer->addChild(questionLabel);
-    addPicture(layer, 0, PLAYING_IMAGE, PLAYING_CENTRE);
+    addPicture(endCheckingLayer, 0, PLAYING_IMAGE, PLAYING_CENTRE);
     // The bars stay while a headset hint hides the panel, so that the user can restart.
     return addVerdictBar(contentLayer) &&
            (!isGuidedMode() || addGuidedVerdictButtons(contentLayer));

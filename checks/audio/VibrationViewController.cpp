@@ -21,15 +21,10 @@ constexpr float MESSAGE_Y = 492.5f;
 constexpr const char* IN_PROGRESS_IMAGE = "images/icos/ico_vibration_in_progress.png";
 constexpr engine::Vec2 IN_PROGRESS_CENTRE{320, 702};
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 377.5f};
-constexpr float QUESTION_FONT_SIZE = 35;
-constexpr float QUESTION_WIDTH = 520;
 constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
 constexpr engine::Vec2 SURFACE_CENTRE{320, 429};
 constexpr const char* MANUAL_QUESTION_KEY = "the_device_vibrating";
 constexpr const char* AUTOMATIC_QUESTION_KEY = "place_the_device_on_a_flat_and_stable_surface";
-
-// Bottom band of the verdict phase: the pause button sits between fail and pass.
-constexpr float MOVED_PAUSE_X = 342;
 
 // The guided hand lays a phone on the surface, coming from the upper left.
 constexpr const char* HAND_IMAGE = "images/imgs/img_hint_iphone5.png";
@@ -40,7 +35,6 @@ constexpr float HAND_ROTATION_FROM = -30;
 constexpr float HAND_ROTATION_TO = 0;
 constexpr float HAND_HIDE_DELAY = 1.7f;
 
-constexpr int END_CHECKING_Z_ORDER = 3;
 constexpr int PICTURE_Z_ORDER = 0;
 
 constexpr float TICK_SECONDS = 1.0f;
@@ -157,16 +151,7 @@ void VibrationViewController::showEndCheckingInterface() {
     setShown(inProgressPicture, !isGuided || isManual);
     setShown(questionLabel, !isGuided || isManual);
     setShown(surfaceHintPicture, !isManual);
-    setShown(skipButton, false);
-    setShown(startButton, false);
-    pauseButton->setPositionX(scaled(MOVED_PAUSE_X));
-    for (ZyButton* button : {pauseButton, restartButton, failButton, passButton}) {
-        setShown(button, !isGuided && isManual);
-    }
-    setShown(timeLeftLabel, isGuided || !isManual);
-    setShown(guidedSkipButton, !isManual);
-    setShown(guidedFailButton, isManual);
-    setShown(guidedPassButton, isManual);
+    showVerdictButtons(isManual ? VerdictChoice::ANSWER : VerdictChoice::SKIP);
 
     startAnswerCountdown();
     questionLabel->setString(translate(isManual ? MANUAL_QUESTION_KEY : AUTOMATIC_QUESTION_KEY));
@@ -258,20 +243,15 @@ void VibrationViewController::updateAccelerometerDataFailedTimer(float /*delta*/
 }
 
 bool VibrationViewController::addEndCheckingLayer() {
-    engine::Node* layer = engine::Node::create();
-    questionLabel =
-        createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, QUESTION_FONT_SIZE, QUESTION_WIDTH,
-                        engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
-    if (!layer || !questionLabel) {
+    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
+    if (!questionLabel) {
         return false;
     }
-    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
-    endCheckingLayer = layer;
-    inProgressPicture = addPicture(layer, PICTURE_Z_ORDER, IN_PROGRESS_IMAGE, IN_PROGRESS_CENTRE);
-    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
-    layer->addChild(questionLabel);
+    inProgressPicture =
+        addPicture(endCheckingLayer, PICTURE_Z_ORDER, IN_PROGRESS_IMAGE, IN_PROGRESS_CENTRE);
     if (isGuidedMode()) {
-        surfaceHintPicture = addPicture(layer, PICTURE_Z_ORDER, SURFACE_IMAGE, SURFACE_CENTRE);
+        surfaceHintPicture =
+            addPicture(endCheckingLayer, PICTURE_Z_ORDER, SURFACE_IMAGE, SURFACE_CENTRE);
         addGuidedVerdictButtons(contentLayer);
     }
     // A button that could not be made stays absent; the countdown still ends the check.

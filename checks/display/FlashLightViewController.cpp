@@ -34,9 +34,6 @@ constexpr const char* AUTOMATIC_QUESTION_KEY =
     "dont_face_the_rear_camera_to_light_source_and_keep_the_phone_stable";
 constexpr const char* LIGHT_SOURCE_MESSAGE_KEY = "please_dont_face_the_camera_to_the_light_source";
 
-// Bottom band of the verdict phase: the manual row reads restart, fail, pause, pass.
-constexpr float MOVED_PAUSE_X = 342;
-
 // The guided hand lays the phone, flash lit, on the surface from the upper left.
 constexpr const char* HAND_IMAGE = "images/imgs/img_hint_iphone5_flash_on.png";
 constexpr engine::Vec2 HAND_TARGET{308, 467};
@@ -46,7 +43,6 @@ constexpr float HAND_ROTATION_FROM = -30;
 constexpr float HAND_ROTATION_TO = 0;
 constexpr float HAND_HIDE_DELAY = 1.7f;
 
-constexpr int END_CHECKING_Z_ORDER = 3;
 constexpr int POPUP_Z_ORDER = 3;
 constexpr int PICTURE_Z_ORDER = 0;
 
@@ -166,17 +162,8 @@ void FlashLightViewController::showEndCheckingInterface() {
     const bool isManual = check->isManual;
     const bool isGuided = isGuidedMode();
     endCheckingLayer->setVisible(true);
-    setShown(skipButton, false);
-    setShown(startButton, false);
-    pauseButton->setPositionX(scaled(MOVED_PAUSE_X));
-    for (ZyButton* button : {restartButton, pauseButton, failButton, passButton}) {
-        setShown(button, !isGuided && isManual);
-    }
-    setShown(timeLeftLabel, isGuided || !isManual);
-    setShown(guidedSkipButton, !isManual);
+    showVerdictButtons(isManual ? VerdictChoice::ANSWER : VerdictChoice::SKIP);
     setShown(questionLabel, !isGuided || isManual);
-    setShown(guidedFailButton, isManual);
-    setShown(guidedPassButton, isManual);
     setShown(surfaceHintPicture, !isManual);
     setShown(obstacleHintPicture, !isManual);
 
@@ -353,19 +340,15 @@ void FlashLightViewController::switchFlashOnStep() {
 }
 
 bool FlashLightViewController::addEndCheckingLayer() {
-    engine::Node* layer = engine::Node::create();
-    questionLabel = createTextLabel("", ZyLabel::FONT_TYPE_REGULAR, TEXT_FONT_SIZE, TEXT_WIDTH,
-                                    engine::TextHAlignment::LEFT, engine::Vec2(0, 0.5f));
-    if (!layer || !questionLabel) {
+    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
+    if (!questionLabel) {
         return false;
     }
-    contentLayer->addChild(layer, END_CHECKING_Z_ORDER);
-    endCheckingLayer = layer;
-    questionLabel->setPosition(scaled(QUESTION_ORIGIN));
-    layer->addChild(questionLabel);
     if (isGuidedMode()) {
-        surfaceHintPicture = addPicture(layer, PICTURE_Z_ORDER, SURFACE_IMAGE, SURFACE_CENTRE);
-        obstacleHintPicture = addPicture(layer, PICTURE_Z_ORDER, OBSTACLE_IMAGE, OBSTACLE_CENTRE);
+        surfaceHintPicture =
+            addPicture(endCheckingLayer, PICTURE_Z_ORDER, SURFACE_IMAGE, SURFACE_CENTRE);
+        obstacleHintPicture =
+            addPicture(endCheckingLayer, PICTURE_Z_ORDER, OBSTACLE_IMAGE, OBSTACLE_CENTRE);
         addGuidedVerdictButtons(contentLayer);
     }
     // A button that could not be made stays absent; the countdown still ends the check.

@@ -28,8 +28,6 @@ constexpr engine::Size HINT_LABEL_BOX{366, 150};
 constexpr const char* TIME_LEFT_IMAGE = "images/imgs/img_bg_time_left.png";
 constexpr engine::Vec2 TIME_LEFT_CENTRE{320, 179};
 constexpr float TIME_LEFT_WIDTH = 244;
-// Where the pause button moves beside the verdict bar.
-constexpr float VERDICT_PAUSE_X = 342;
 
 constexpr float TEXT_FONT_SIZE = 35;
 constexpr engine::Color4B HINT_COLOR{255, 255, 255, 255};
@@ -136,19 +134,7 @@ void GlassViewController::showEndCheckingInterface() {
         return;
     }
     endCheckingLayer->setVisible(true);
-    skipButton->setVisible(false);
-    startButton->setVisible(false);
-    pauseButton->setVisible(true);
-    pauseButton->setPositionX(scaled(VERDICT_PAUSE_X));
-    for (ZyButton* button : {restartButton, failButton, passButton}) {
-        button->setVisible(true);
-    }
-    if (isGuidedMode()) {
-        for (ZyButton* button :
-             {pauseButton, restartButton, failButton, passButton, guidedSkipButton}) {
-            button->setVisible(false);
-        }
-    }
+    showVerdictButtons(VerdictChoice::ANSWER);
     startAnswerCountdown();
     colorLayer->setColor(NativeUtils::color3BFromHexString(check->glassColor));
     hintLabel->setString(translate(QUESTION_KEY));

@@ -1,13 +1,9 @@
 #include "checks/audio/VibrationViewController.h"
 
-#include <algorithm>
-
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
-#include "widgets/ENUM_HAND_TYPE.h"
-#include "widgets/HandAnimation.h"
 #include "widgets/ViewParts.h"
 
 namespace {
@@ -16,13 +12,10 @@ namespace {
 constexpr const char* MESSAGE_KEY = "device_will_start_to_vibrate";
 constexpr float MESSAGE_Y = 492.5f;
 
-// Content band of the verdict phase: the motor picture above the question, and in guided mode
-// the surface the phone lies on.
+// Content band of the verdict phase: the motor picture above the question.
 constexpr const char* IN_PROGRESS_IMAGE = "images/icos/ico_vibration_in_progress.png";
 constexpr engine::Vec2 IN_PROGRESS_CENTRE{320, 702};
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 377.5f};
-constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
-constexpr engine::Vec2 SURFACE_CENTRE{320, 429};
 constexpr const char* MANUAL_QUESTION_KEY = "the_device_vibrating";
 constexpr const char* AUTOMATIC_QUESTION_KEY = "place_the_device_on_a_flat_and_stable_surface";
 
@@ -30,10 +23,6 @@ constexpr const char* AUTOMATIC_QUESTION_KEY = "place_the_device_on_a_flat_and_s
 constexpr const char* HAND_IMAGE = "images/imgs/img_hint_iphone5.png";
 constexpr engine::Vec2 HAND_FROM{120, 717};
 constexpr engine::Vec2 HAND_TO{320, 467};
-constexpr float HAND_SECONDS = 0.3f;
-constexpr float HAND_ROTATION_FROM = -30;
-constexpr float HAND_ROTATION_TO = 0;
-constexpr float HAND_HIDE_DELAY = 1.7f;
 
 constexpr int PICTURE_Z_ORDER = 0;
 
@@ -50,24 +39,13 @@ void VibrationViewController::registerScreen() {
 }
 
 bool VibrationViewController::init(DeviceCheckObject* shownCheck) {
-    if (!CheckViewController::init(shownCheck) || !addCheckIconAndTitle() ||
-        !addInstructionMessage(MESSAGE_KEY, MESSAGE_Y) ||
-        !addThreeButtonBottomBar(ThirdButton::START) || !addGuidedTimeLeftLabel() ||
-        !addGuidedSkipButton(contentLayer)) {
+    if (!ManualFallbackViewController::init(shownCheck) || !addCheckIconAndTitle() ||
+        !addInstructionMessage(MESSAGE_KEY, MESSAGE_Y) || !addStartButtons()) {
         return false;
     }
     vibrationSelector = engine::timerSelector(&VibrationViewController::updateVibrationTimer);
     accelerometerDataFailedSelector =
         engine::timerSelector(&VibrationViewController::updateAccelerometerDataFailedTimer);
-    if (isGuidedMode()) {
-        skipButton->setVisible(false);
-        pauseButton->setVisible(false);
-        startButton->setVisible(false);
-    } else {
-        // The guided pair would lie over the pause button until the start hides the bar.
-        timeLeftLabel->setVisible(false);
-        guidedSkipButton->setVisible(false);
-    }
     return true;
 }
 
@@ -76,7 +54,7 @@ void VibrationViewController::initData() {
 }
 
 void VibrationViewController::loadInterface() {
-    CheckViewController::loadInterface();
+    ManualFallbackViewController::loadInterface();
     if (hasAutoStartFlags()) {
         tapStart(true);
     }
@@ -105,7 +83,7 @@ void VibrationViewController::pauseChecking() {
     if (check->isFinished()) {
         return;
     }
-    CheckViewController::pauseChecking();
+    ManualFallbackViewController::pauseChecking();
     if (check->state == DEVICE_CHECK_STATE_RESUMED) {
         if (!isScheduled(vibrationSelector)) {
             schedule(vibrationSelector, TICK_SECONDS);
@@ -143,30 +121,14 @@ void VibrationViewController::showEndCheckingInterface() {
     if (!endCheckingLayer && !addEndCheckingLayer()) {
         return;
     }
-    const bool isManual = check->isManual;
-    const bool isGuided = isGuidedMode();
+    // The guided automatic form shows the check's icon and title above the surface alone.
+    const bool isSurfaceAlone = isGuidedMode() && !check->isManual;
     endCheckingLayer->setVisible(true);
-    setShown(checkIcon, isGuided && !isManual);
-    setShown(checkTitleLabel, isGuided && !isManual);
-    setShown(inProgressPicture, !isGuided || isManual);
-    setShown(questionLabel, !isGuided || isManual);
-    setShown(surfaceHintPicture, !isManual);
-    showVerdictButtons(isManual ? VerdictChoice::ANSWER : VerdictChoice::SKIP);
-
-    startAnswerCountdown();
-    questionLabel->setString(translate(isManual ? MANUAL_QUESTION_KEY : AUTOMATIC_QUESTION_KEY));
-    if (!isGuided) {
-        return;
-    }
-    if (isManual) {
-        HandAnimation::hide();
-    } else {
-        showHandHint();
-    }
-}
-
-void VibrationViewController::hideEndCheckingInterface() {
-    setShown(endCheckingLayer, false);
+    setShown(checkIcon, isSurfaceAlone);
+    setShown(checkTitleLabel, isSurfaceAlone);
+    setShown(inProgressPicture, !isSurfaceAlone);
+    showFormButtons();
+    askFormQuestion(MANUAL_QUESTION_KEY, AUTOMATIC_QUESTION_KEY);
 }
 
 void VibrationViewController::tapRestart() {
@@ -194,30 +156,6 @@ void VibrationViewController::tapRestart() {
     }
 }
 
-void VibrationViewController::changeToManualInterface() {
-    // A finished check keeps the form it was judged in.
-    if (check->isManual || check->isFinished()) {
-        return;
-    }
-    NativeUtils::setAccelerometerDetector(false);
-    check->isManual = true;
-    unschedule(vibrationSelector);
-    performOnMainThreadIfRunning([this] { tapStart(true); });
-}
-
-void VibrationViewController::updateCountdownTimer(float /*delta*/) {
-    if (check->secondsLeft >= 1) {
-        check->secondsLeft = std::max(check->secondsLeft - 1, 0);
-        updateBottomLayers();
-        return;
-    }
-    if (isGuidedMode() && !check->isManual) {
-        changeToManualInterface();
-    } else {
-        failChecking();
-    }
-}
-
 void VibrationViewController::startDetectors() {
     if (!check->isManual) {
         NativeUtils::setAccelerometerDetector(true);
@@ -229,6 +167,11 @@ void VibrationViewController::stopChecking() {
     unschedule(accelerometerDataFailedSelector);
     NativeUtils::setAccelerometerDetector(false);
     NativeUtils::setVibrationDetector(false);
+}
+
+void VibrationViewController::stopMeasurement() {
+    NativeUtils::setAccelerometerDetector(false);
+    unschedule(vibrationSelector);
 }
 
 void VibrationViewController::updateVibrationTimer(float /*delta*/) {
@@ -243,28 +186,15 @@ void VibrationViewController::updateAccelerometerDataFailedTimer(float /*delta*/
 }
 
 bool VibrationViewController::addEndCheckingLayer() {
-    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
-    if (!questionLabel) {
+    if (!addFormLayer(QUESTION_ORIGIN)) {
         return false;
     }
     inProgressPicture =
         addPicture(endCheckingLayer, PICTURE_Z_ORDER, IN_PROGRESS_IMAGE, IN_PROGRESS_CENTRE);
-    if (isGuidedMode()) {
-        surfaceHintPicture =
-            addPicture(endCheckingLayer, PICTURE_Z_ORDER, SURFACE_IMAGE, SURFACE_CENTRE);
-        addGuidedVerdictButtons(contentLayer);
-    }
-    // A button that could not be made stays absent; the countdown still ends the check.
-    addVerdictBar(contentLayer);
     return true;
 }
 
 void VibrationViewController::showHandHint() {
     const engine::Vec2 content = contentLayer->getPosition();
-    const engine::Size visibleSize = NativeUtils::getVisibleSize(check, false);
-    const engine::Vec2 from = content + scaled(HAND_FROM);
-    HandAnimation::showMoving(
-        engine::Vec2(std::max(from.x, 0.0f), std::min(from.y, visibleSize.height)),
-        content + scaled(HAND_TO), HAND_SECONDS, [] { HandAnimation::hideMoving(HAND_HIDE_DELAY); },
-        true, HAND_TYPE_IMAGE, HAND_IMAGE, HAND_ROTATION_FROM, HAND_ROTATION_TO);
+    showLayingHint(HAND_IMAGE, content + scaled(HAND_FROM), content + scaled(HAND_TO));
 }

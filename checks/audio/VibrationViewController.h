@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/VibrationDetector.h"
-#include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Types.h"
-#include "widgets/CheckViewController.h"
+#include "widgets/ManualFallbackViewController.h"
 
 class DeviceCheckObject;
 
@@ -15,9 +14,9 @@ class DeviceCheckObject;
 // Manual form (the request's mode, or the fallback when no sample arrives within the data
 // time-out, or the guided countdown's end): the phone vibrates every second and the user
 // answers. Both forms count the check's answer time down from the start.
-class VibrationViewController : public CheckViewController {
+class VibrationViewController : public ManualFallbackViewController {
 public:
-    using CheckViewController::init;
+    using ManualFallbackViewController::init;
 
     // A new scene holding the screen as its child with SCREEN_TAG; null when set-up fails.
     static engine::Scene* createScene(DeviceCheckObject* shownCheck);
@@ -27,7 +26,7 @@ public:
 
     // The band for the device's maker, at the first entry.
     void initData() override;
-    void initInterface() override { CheckViewController::initInterface(); }
+    void initInterface() override { ManualFallbackViewController::initInterface(); }
     void loadData() override {}
     // Every entry: the labels, then the start under the auto flags.
     void loadInterface() override;
@@ -43,18 +42,15 @@ public:
     // The verdict phase of the form, without the template's stop of the countdown.
     void tapStart(bool automatic) override;
     void showEndCheckingInterface() override;
-    void hideEndCheckingInterface() override;
     // The manual form's restart: the answer time again and the motor at once.
     void tapRestart() override;
-    // One way: the accelerometer off and the manual start on a later pass of the main loop.
-    // Nothing when the check is manual already.
-    void changeToManualInterface();
 
 protected:
-    // At zero the guided automatic form turns manual; otherwise the check fails.
-    void updateCountdownTimer(float delta) override;
     void startDetectors() override;
     void stopChecking() override;
+    // The accelerometer off.
+    void stopMeasurement() override;
+    void showHandHint() override;
 
 private:
     void updateVibrationTimer(float delta);
@@ -62,12 +58,9 @@ private:
     // The verdict phase's nodes, built by the first showEndCheckingInterface; false when a
     // node cannot be made.
     bool addEndCheckingLayer();
-    void showHandHint();
 
     VibrationDetector detector;
     engine::TimerSelector vibrationSelector = nullptr;
     engine::TimerSelector accelerometerDataFailedSelector = nullptr;
-    engine::Label* questionLabel = nullptr;
     engine::Sprite* inProgressPicture = nullptr;
-    engine::Sprite* surfaceHintPicture = nullptr;
 };

@@ -1,14 +1,10 @@
 #include "checks/display/FlashLightViewController.h"
 
-#include <algorithm>
-
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
-#include "widgets/ENUM_HAND_TYPE.h"
-#include "widgets/HandAnimation.h"
 #include "widgets/ViewParts.h"
 #include "widgets/ZyPopup.h"
 
@@ -22,11 +18,9 @@ constexpr engine::Vec2 PRESS_START_ORIGIN{78, 482.5f};
 constexpr float TEXT_FONT_SIZE = 35;
 constexpr float TEXT_WIDTH = 520;
 
-// Content band of the verdict phase: the question, and in guided mode the surface with an
-// obstacle that the phone's flash must not face.
+// Content band of the verdict phase: the question, and in guided mode an obstacle on the
+// surface that the phone's flash must not face.
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 492.5f};
-constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
-constexpr engine::Vec2 SURFACE_CENTRE{320, 429};
 constexpr const char* OBSTACLE_IMAGE = "images/imgs/img_hint_flash_obstacle.png";
 constexpr engine::Vec2 OBSTACLE_CENTRE{490, 431};
 constexpr const char* MANUAL_QUESTION_KEY = "is_the_light_flashing";
@@ -38,10 +32,6 @@ constexpr const char* LIGHT_SOURCE_MESSAGE_KEY = "please_dont_face_the_camera_to
 constexpr const char* HAND_IMAGE = "images/imgs/img_hint_iphone5_flash_on.png";
 constexpr engine::Vec2 HAND_TARGET{308, 467};
 constexpr engine::Vec2 HAND_APPROACH{-100, 250};
-constexpr float HAND_SECONDS = 0.3f;
-constexpr float HAND_ROTATION_FROM = -30;
-constexpr float HAND_ROTATION_TO = 0;
-constexpr float HAND_HIDE_DELAY = 1.7f;
 
 constexpr int POPUP_Z_ORDER = 3;
 constexpr int PICTURE_Z_ORDER = 0;
@@ -59,9 +49,8 @@ void FlashLightViewController::registerScreen() {
 }
 
 bool FlashLightViewController::init(DeviceCheckObject* shownCheck) {
-    if (!CheckViewController::init(shownCheck) || !addCheckIconAndTitle() ||
-        !addInstructionMessage(ATTENTION_KEY, ATTENTION_Y) || !addGuidedTimeLeftLabel() ||
-        !addGuidedSkipButton(contentLayer) || !addThreeButtonBottomBar(ThirdButton::START)) {
+    if (!ManualFallbackViewController::init(shownCheck) || !addCheckIconAndTitle() ||
+        !addInstructionMessage(ATTENTION_KEY, ATTENTION_Y) || !addStartButtons()) {
         return false;
     }
     engine::Label* pressStartLabel =
@@ -75,20 +64,11 @@ bool FlashLightViewController::init(DeviceCheckObject* shownCheck) {
     flashLightSelector = engine::timerSelector(&FlashLightViewController::updateFlashLightTimer);
     imageDataFailedSelector =
         engine::timerSelector(&FlashLightViewController::updateImageDataFailedTimer);
-    if (isGuidedMode()) {
-        skipButton->setVisible(false);
-        pauseButton->setVisible(false);
-        startButton->setVisible(false);
-    } else {
-        // The guided pair would lie over the pause button until the start hides the bar.
-        timeLeftLabel->setVisible(false);
-        guidedSkipButton->setVisible(false);
-    }
     return true;
 }
 
 void FlashLightViewController::onExit() {
-    CheckViewController::onExit();
+    ManualFallbackViewController::onExit();
     // The slot must never hold a screen that has gone.
     if (NativeUtils::_delegateBufferCamera == this) {
         NativeUtils::stopBufferCamera();
@@ -98,14 +78,14 @@ void FlashLightViewController::onExit() {
 void FlashLightViewController::loadInterface() {
     measurement.setTiming(check->isManual);
     ZyPopup::addToParent(this, POPUP_Z_ORDER);
-    CheckViewController::loadInterface();
+    ManualFallbackViewController::loadInterface();
     if (hasAutoStartFlags()) {
         tapStart(true);
     }
 }
 
 void FlashLightViewController::applicationWillEnterForeground() {
-    CheckViewController::applicationWillEnterForeground();
+    ManualFallbackViewController::applicationWillEnterForeground();
     if (isBackFromStop() && !isStarted && hasAutoStartFlags()) {
         tapStart(true);
     }
@@ -119,7 +99,7 @@ void FlashLightViewController::pauseChecking() {
     if (check->isFinished()) {
         return;
     }
-    CheckViewController::pauseChecking();
+    ManualFallbackViewController::pauseChecking();
     if (check->state == DEVICE_CHECK_STATE_RESUMED) {
         if (!isScheduled(flashLightSelector)) {
             schedule(flashLightSelector, measurement.flashInterval);
@@ -159,28 +139,10 @@ void FlashLightViewController::showEndCheckingInterface() {
     if (!endCheckingLayer && !addEndCheckingLayer()) {
         return;
     }
-    const bool isManual = check->isManual;
-    const bool isGuided = isGuidedMode();
     endCheckingLayer->setVisible(true);
-    showVerdictButtons(isManual ? VerdictChoice::ANSWER : VerdictChoice::SKIP);
-    setShown(questionLabel, !isGuided || isManual);
-    setShown(surfaceHintPicture, !isManual);
-    setShown(obstacleHintPicture, !isManual);
-
-    startAnswerCountdown();
-    questionLabel->setString(translate(isManual ? MANUAL_QUESTION_KEY : AUTOMATIC_QUESTION_KEY));
-    if (!isGuided) {
-        return;
-    }
-    if (isManual) {
-        HandAnimation::hide();
-    } else {
-        showHandHint();
-    }
-}
-
-void FlashLightViewController::hideEndCheckingInterface() {
-    setShown(endCheckingLayer, false);
+    showFormButtons();
+    setShown(obstacleHintPicture, !check->isManual);
+    askFormQuestion(MANUAL_QUESTION_KEY, AUTOMATIC_QUESTION_KEY);
 }
 
 void FlashLightViewController::tapRestart() {
@@ -204,19 +166,6 @@ void FlashLightViewController::tapRestart() {
     schedule(imageDataFailedSelector, measurement.imageDataTimeout);
     NativeUtils::startBufferCamera(this, false, false, false, false);
     repeatFlashLightAndCaptureImage();
-}
-
-void FlashLightViewController::changeToManualInterface() {
-    // A finished check keeps the form it was judged in.
-    if (check->isManual || check->isFinished()) {
-        return;
-    }
-    stopAllActions();
-    NativeUtils::stopBufferCamera();
-    check->isManual = true;
-    measurement.useManualTiming();
-    unschedule(flashLightSelector);
-    performOnMainThreadIfRunning([this] { tapStart(true); });
 }
 
 void FlashLightViewController::captureImageBufferCameraOutput(unsigned char* data, int width,
@@ -248,25 +197,19 @@ void FlashLightViewController::captureImageBufferCameraOutput(unsigned char* dat
     }
 }
 
-void FlashLightViewController::updateCountdownTimer(float /*delta*/) {
-    if (check->secondsLeft >= 1) {
-        check->secondsLeft = std::max(check->secondsLeft - 1, 0);
-        updateBottomLayers();
-        return;
-    }
-    if (isGuidedMode() && !check->isManual) {
-        changeToManualInterface();
-    } else {
-        failChecking();
-    }
-}
-
 void FlashLightViewController::stopChecking() {
     stopAllActions();
     unschedule(flashLightSelector);
     unschedule(imageDataFailedSelector);
     NativeUtils::stopFlashLightDetector();
     NativeUtils::stopBufferCamera();
+}
+
+void FlashLightViewController::stopMeasurement() {
+    stopAllActions();
+    NativeUtils::stopBufferCamera();
+    measurement.useManualTiming();
+    unschedule(flashLightSelector);
 }
 
 void FlashLightViewController::updateFlashLightTimer(float /*delta*/) {
@@ -340,28 +283,17 @@ void FlashLightViewController::switchFlashOnStep() {
 }
 
 bool FlashLightViewController::addEndCheckingLayer() {
-    questionLabel = addQuestionLayer(QUESTION_ORIGIN);
-    if (!questionLabel) {
+    if (!addFormLayer(QUESTION_ORIGIN)) {
         return false;
     }
     if (isGuidedMode()) {
-        surfaceHintPicture =
-            addPicture(endCheckingLayer, PICTURE_Z_ORDER, SURFACE_IMAGE, SURFACE_CENTRE);
         obstacleHintPicture =
             addPicture(endCheckingLayer, PICTURE_Z_ORDER, OBSTACLE_IMAGE, OBSTACLE_CENTRE);
-        addGuidedVerdictButtons(contentLayer);
     }
-    // A button that could not be made stays absent; the countdown still ends the check.
-    addVerdictBar(contentLayer);
     return true;
 }
 
 void FlashLightViewController::showHandHint() {
     const engine::Vec2 target = contentLayer->getPosition() + scaled(HAND_TARGET);
-    const engine::Vec2 from = target + scaled(HAND_APPROACH);
-    const engine::Size visibleSize = NativeUtils::getVisibleSize(check, false);
-    HandAnimation::showMoving(
-        engine::Vec2(std::max(from.x, 0.0f), std::min(from.y, visibleSize.height)), target,
-        HAND_SECONDS, [] { HandAnimation::hideMoving(HAND_HIDE_DELAY, HAND_TYPE_IMAGE); }, true,
-        HAND_TYPE_IMAGE, HAND_IMAGE, HAND_ROTATION_FROM, HAND_ROTATION_TO);
+    showLayingHint(HAND_IMAGE, target + scaled(HAND_APPROACH), target);
 }

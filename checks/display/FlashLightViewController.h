@@ -2,11 +2,10 @@
 
 #include "core/FlashMeasurement.h"
 #include "native/BufferCameraDelegate.h"
-#include "platform/engine/Label.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Types.h"
-#include "widgets/CheckViewController.h"
+#include "widgets/ManualFallbackViewController.h"
 
 class DeviceCheckObject;
 
@@ -16,9 +15,9 @@ class DeviceCheckObject;
 // frame arrives, when the measurement finds no change in guided mode, or at the guided
 // countdown's end): the flash blinks every second and the user answers. Both forms count the
 // check's answer time down from the start; the countdown runs from the first entry.
-class FlashLightViewController : public CheckViewController, public BufferCameraDelegate {
+class FlashLightViewController : public ManualFallbackViewController, public BufferCameraDelegate {
 public:
-    using CheckViewController::init;
+    using ManualFallbackViewController::init;
 
     // A new scene holding the screen as its child with SCREEN_TAG; null when set-up fails.
     static engine::Scene* createScene(DeviceCheckObject* shownCheck);
@@ -30,7 +29,7 @@ public:
     void onExit() override;
 
     void initData() override {}
-    void initInterface() override { CheckViewController::initInterface(); }
+    void initInterface() override { ManualFallbackViewController::initInterface(); }
     void loadData() override {}
     // Every entry: the cycle's timing, the message box on this screen, the labels, then the
     // start under the auto flags.
@@ -48,21 +47,18 @@ public:
     // Nothing in the automatic form while the camera may not be used.
     void tapStart(bool automatic) override;
     void showEndCheckingInterface() override;
-    void hideEndCheckingInterface() override;
     // Measures again from the answer time; nothing in the automatic form while the camera may
     // not be used.
     void tapRestart() override;
-    // One way: the frame stream off and the manual start on a later pass of the main loop.
-    // Nothing when the check is manual already.
-    void changeToManualInterface();
 
     // One frame of the stream, read at once and not kept.
     void captureImageBufferCameraOutput(unsigned char* data, int width, int height) override;
 
 protected:
-    // At zero the guided automatic form turns manual; otherwise the check fails.
-    void updateCountdownTimer(float delta) override;
     void stopChecking() override;
+    // The frame stream off and the cycle's timing manual.
+    void stopMeasurement() override;
+    void showHandHint() override;
 
 private:
     void updateFlashLightTimer(float delta);
@@ -77,14 +73,11 @@ private:
     // The verdict phase's nodes, built by the first showEndCheckingInterface; false when a
     // node cannot be made.
     bool addEndCheckingLayer();
-    void showHandHint();
 
     FlashMeasurement measurement;
     // A start has run; the foreground rule tests it.
     bool isStarted = false;
     engine::TimerSelector flashLightSelector = nullptr;
     engine::TimerSelector imageDataFailedSelector = nullptr;
-    engine::Label* questionLabel = nullptr;
-    engine::Sprite* surfaceHintPicture = nullptr;
     engine::Sprite* obstacleHintPicture = nullptr;
 };

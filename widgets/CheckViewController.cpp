@@ -268,6 +268,14 @@ void CheckViewController::startAnswerCountdown() {
     updateBottomLayers();
 }
 
+void CheckViewController::restartAnswerCountdown() {
+    check->state = DEVICE_CHECK_STATE_RESTARTED;
+    stopCountdown();
+    check->secondsLeft = check->answerSeconds;
+    schedule(countdownSelector, TICK_SECONDS);
+    updateBottomLayers();
+}
+
 engine::Label* CheckViewController::createTextLabel(const std::string& text, ZyLabel::FontType type,
                                                     float fontSize, float width,
                                                     engine::TextHAlignment alignment,

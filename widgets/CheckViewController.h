@@ -87,6 +87,8 @@ protected:
     // countdown from the check's answerSeconds.
     void startTimeLeftTimer(int limit);
     void startAnswerCountdown();
+    // The verdict phase's restart: state 9 and the whole answer countdown again, on a new tick.
+    void restartAnswerCountdown();
 
     // What the screen switches on at its first entry, and what every verdict undoes: its own
     // timers first, then its detectors, sounds, image picker or frame stream.

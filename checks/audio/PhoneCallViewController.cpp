@@ -14,7 +14,6 @@ constexpr engine::Vec2 IN_PROGRESS_CENTRE{320, 702};
 constexpr engine::Vec2 QUESTION_ORIGIN{88, 377.5f};
 constexpr float INSTRUCTION_Y = 492.5f;
 constexpr float BASIC_VERDICT_DELAY_SECONDS = 0.3f;
-constexpr float TICK_SECONDS = 1.0f;
 
 std::string basicMessage() {
     return "1. " + translate("automatic") + "\n2. " + translate("check_sim_card_services");
@@ -131,11 +130,7 @@ void PhoneCallViewController::tapRestart() {
     if (check->isFinished()) {
         return;
     }
-    check->state = DEVICE_CHECK_STATE_RESTARTED;
-    unschedule(countdownSelector);
-    check->secondsLeft = check->answerSeconds;
-    schedule(countdownSelector, TICK_SECONDS);
-    updateBottomLayers();
+    restartAnswerCountdown();
     callTheNumber(check->phoneNumber);
 }
 

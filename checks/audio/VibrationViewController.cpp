@@ -136,24 +136,17 @@ void VibrationViewController::tapRestart() {
     if (check->isFinished()) {
         return;
     }
-    check->state = DEVICE_CHECK_STATE_RESTARTED;
-    unschedule(countdownSelector);
     unschedule(vibrationSelector);
     NativeUtils::setVibrationDetector(false);
-    check->secondsLeft = check->answerSeconds;
-    schedule(countdownSelector, TICK_SECONDS);
+    restartAnswerCountdown();
     if (check->isManual) {
         schedule(vibrationSelector, TICK_SECONDS);
-    } else {
-        unschedule(accelerometerDataFailedSelector);
-        schedule(accelerometerDataFailedSelector, detector.accelerometerTimeout);
-    }
-    updateBottomLayers();
-    if (check->isManual) {
         NativeUtils::setVibrationDetector(true);
-    } else {
-        detector.startWithWarmUp();
+        return;
     }
+    unschedule(accelerometerDataFailedSelector);
+    schedule(accelerometerDataFailedSelector, detector.accelerometerTimeout);
+    detector.startWithWarmUp();
 }
 
 void VibrationViewController::startDetectors() {

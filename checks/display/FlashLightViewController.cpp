@@ -36,8 +36,6 @@ constexpr engine::Vec2 HAND_APPROACH{-100, 250};
 constexpr int POPUP_Z_ORDER = 3;
 constexpr int PICTURE_Z_ORDER = 0;
 
-constexpr float TICK_SECONDS = 1.0f;
-
 }  // namespace
 
 engine::Scene* FlashLightViewController::createScene(DeviceCheckObject* shownCheck) {
@@ -150,14 +148,10 @@ void FlashLightViewController::tapRestart() {
     if (check->isFinished() || (!check->isManual && !NativeUtils::isCameraEnabled())) {
         return;
     }
-    check->state = DEVICE_CHECK_STATE_RESTARTED;
-    unschedule(countdownSelector);
     unschedule(flashLightSelector);
     NativeUtils::setFlashLightDetector(false);
-    check->secondsLeft = check->answerSeconds;
-    schedule(countdownSelector, TICK_SECONDS);
+    restartAnswerCountdown();
     schedule(flashLightSelector, measurement.flashInterval);
-    updateBottomLayers();
     if (check->isManual) {
         repeatFlashLight();
         return;

@@ -408,6 +408,16 @@ bool CheckViewController::addGuidedSkipButton(engine::Node* layer) {
     return guidedSkipButton != nullptr;
 }
 
+bool CheckViewController::addGuidedBottomBar() {
+    if (!isGuidedMode()) {
+        return true;
+    }
+    for (ZyButton* button : {skipButton, pauseButton, startButton, failButton}) {
+        setShown(button, false);
+    }
+    return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+}
+
 bool CheckViewController::addVerdictBar(engine::Node* layer) {
     restartButton = addRoundButton(layer, VERDICT_RESTART_X, ROUND_RESTART_IMAGE,
                                    translate("restart"), [this] { tapRestart(); });
@@ -431,13 +441,10 @@ bool CheckViewController::addEventCheckLayout(const std::string& messageKey) {
         !addTwoButtonBottomBar()) {
         return false;
     }
-    if (!isGuidedMode()) {
-        return true;
+    if (isGuidedMode()) {
+        instructionNode->setVisible(false);
     }
-    instructionNode->setVisible(false);
-    skipButton->setVisible(false);
-    pauseButton->setVisible(false);
-    return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+    return addGuidedBottomBar();
 }
 
 engine::Label* CheckViewController::addQuestionLayer(engine::Vec2 questionOrigin) {

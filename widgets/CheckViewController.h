@@ -123,6 +123,9 @@ protected:
     bool addThreeButtonBottomBar(ThirdButton third);
     bool addGuidedTimeLeftLabel();
     bool addGuidedSkipButton(engine::Node* layer);
+    // In the guided layout the bottom bar's buttons hidden, and the time left above the guided
+    // skip button in their place; nothing otherwise.
+    bool addGuidedBottomBar();
     bool addVerdictBar(engine::Node* layer);
     bool addGuidedVerdictButtons(engine::Node* layer);
     // The layout of a check that one platform event decides: icon and title, the message at

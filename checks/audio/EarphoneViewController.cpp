@@ -46,13 +46,7 @@ bool EarphoneViewController::init(DeviceCheckObject* shownCheck) {
         !addThreeButtonBottomBar(ThirdButton::START)) {
         return false;
     }
-    if (!isGuidedMode()) {
-        return true;
-    }
-    skipButton->setVisible(false);
-    pauseButton->setVisible(false);
-    startButton->setVisible(false);
-    return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+    return addGuidedBottomBar();
 }
 
 void EarphoneViewController::loadInterface() {

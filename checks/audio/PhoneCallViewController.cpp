@@ -49,15 +49,7 @@ bool PhoneCallViewController::init(DeviceCheckObject* shownCheck) {
         return false;
     }
     instructionLabel->setString(modeMessage());
-    if (isGuidedMode()) {
-        if (!addGuidedTimeLeftLabel() || !addGuidedSkipButton(contentLayer)) {
-            return false;
-        }
-        pauseButton->setVisible(false);
-        skipButton->setVisible(false);
-        startButton->setVisible(false);
-    }
-    return true;
+    return addGuidedBottomBar();
 }
 
 void PhoneCallViewController::initInterface() {

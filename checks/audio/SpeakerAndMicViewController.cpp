@@ -98,13 +98,7 @@ bool SpeakerAndMicViewController::init(DeviceCheckObject* shownCheck) {
     if (isLoopback()) {
         instructionLabel->setString(loopbackMessage());
     }
-    if (!isGuidedMode()) {
-        return true;
-    }
-    skipButton->setVisible(false);
-    pauseButton->setVisible(false);
-    startButton->setVisible(false);
-    return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+    return addGuidedBottomBar();
 }
 
 void SpeakerAndMicViewController::loadInterface() {

@@ -140,11 +140,7 @@ bool CameraViewController::init(DeviceCheckObject* shownCheck) {
     contentLayer->addChild(checkSubtitleLabel, TITLE_Z_ORDER);
     instructionLabel->setString(texts.instruction);
     setShown({restartButton, failButton, passButton}, false);
-    if (!isGuidedMode()) {
-        return true;
-    }
-    setShown({skipButton, pauseButton, startButton}, false);
-    return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+    return addGuidedBottomBar();
 }
 
 void CameraViewController::cleanup() {

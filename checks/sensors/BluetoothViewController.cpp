@@ -28,13 +28,7 @@ bool BluetoothViewController::init(DeviceCheckObject* shownCheck) {
         !addThreeButtonBottomBar(ThirdButton::FAIL)) {
         return false;
     }
-    if (!isGuidedMode()) {
-        return true;
-    }
-    skipButton->setVisible(false);
-    pauseButton->setVisible(false);
-    failButton->setVisible(false);
-    return addGuidedTimeLeftLabel() && addGuidedSkipButton(contentLayer);
+    return addGuidedBottomBar();
 }
 
 void BluetoothViewController::didEnableBluetooth() {

@@ -58,13 +58,7 @@ bool ChargeViewController::init(DeviceCheckObject* shownCheck) {
         return true;
     }
     instructionLabel->setVisible(false);
-    skipButton->setVisible(false);
-    pauseButton->setVisible(false);
-    failButton->setVisible(false);
-    if (!addGuidedTimeLeftLabel() || !addGuidedSkipButton(contentLayer)) {
-        return false;
-    }
-    return isWireless() ? addWirelessHint() : addChargeHint();
+    return addGuidedBottomBar() && (isWireless() ? addWirelessHint() : addChargeHint());
 }
 
 bool ChargeViewController::isWireless() const {

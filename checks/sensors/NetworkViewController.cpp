@@ -61,8 +61,7 @@ bool NetworkViewController::init(DeviceCheckObject* shownCheck) {
     wifiOffLabel = createTextLabel(LanguageManager::getTranslation(WIFI_OFF_MESSAGE_KEY),
                                    ZyLabel::FONT_TYPE_REGULAR, WIFI_OFF_FONT_SIZE, WIFI_OFF_WIDTH,
                                    engine::TextHAlignment::CENTER, CENTRE);
-    if (!wifiOffImage || !wifiOffLabel || !addGuidedTimeLeftLabel() ||
-        !addGuidedSkipButton(contentLayer)) {
+    if (!wifiOffImage || !wifiOffLabel) {
         return false;
     }
     wifiOffImage->setScale(WIFI_OFF_IMAGE_SCALE * scale);
@@ -70,10 +69,7 @@ bool NetworkViewController::init(DeviceCheckObject* shownCheck) {
     wifiOffLabel->setPosition(scaled(WIFI_OFF_LABEL_CENTRE));
     wifiOffLabel->setVisible(false);
     contentLayer->addChild(wifiOffLabel, HINT_Z_ORDER);
-    skipButton->setVisible(false);
-    pauseButton->setVisible(false);
-    failButton->setVisible(false);
-    return true;
+    return addGuidedBottomBar();
 }
 
 void NetworkViewController::didWifiReached() {

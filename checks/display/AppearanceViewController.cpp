@@ -15,11 +15,6 @@ namespace {
 // Content band: the option table above the bottom bar.
 constexpr engine::Vec2 TABLE_ORIGIN{0, 250};
 constexpr engine::Size TABLE_SIZE{640, 458};
-constexpr engine::Size ITEM_SIZE{640, 81};
-constexpr engine::Size ITEM_SPACING{0, 9};
-// The top cell has twice the spacing, so that the list clears the table's upper edge.
-constexpr float TOP_CELL_EXTRA = 9;
-constexpr int ITEMS_PER_ROW = 1;
 
 // Bottom band, guided only: the next button in place of the guided skip button.
 constexpr engine::Size NEXT_BUTTON_SIZE{150, 150};
@@ -69,35 +64,15 @@ bool AppearanceViewController::init(DeviceCheckObject* shownCheck) {
 
 engine::Size AppearanceViewController::tableCellSizeForIndex(engine::ui::TableView* /*table*/,
                                                              ssize_t index) {
-    const bool isTop = index + 1 == static_cast<ssize_t>(optionObjects.size());
-    const float height = ITEM_SIZE.height + ITEM_SPACING.height + (isTop ? TOP_CELL_EXTRA : 0);
-    return engine::Size(ITEM_SIZE.width, height) * scale;
+    return SelectorRowView::optionCellSize(index, optionObjects.size(), scale);
 }
 
 engine::ui::TableViewCell* AppearanceViewController::tableCellAtIndex(engine::ui::TableView* table,
                                                                       ssize_t index) {
-    // The table holds only the rows made here.
-    auto* row = static_cast<SelectorRowView*>(table->dequeueCell());
-    if (!row) {
-        row =
-            SelectorRowView::create(ITEMS_PER_ROW, ITEM_SIZE * scale, ITEM_SPACING * scale, scale);
-        if (!row) {
-            return nullptr;
-        }
-    }
-    SelectorItemView* item = row->getSelectorItemView(0);
-    const ssize_t count = static_cast<ssize_t>(optionObjects.size());
-    const bool isInList = index >= 0 && index < count;
-    item->setVisible(isInList);
-    if (!isInList) {
-        item->callbackChanged = nullptr;
-        return row;
-    }
-    const size_t optionIndex = static_cast<size_t>(count - 1 - index);
-    item->setSelectorObject(optionObjects[optionIndex]);
-    item->itemIndex = static_cast<int>(optionIndex);
-    item->callbackChanged = [this, item, optionIndex] { optionChanged(item, optionIndex); };
-    return row;
+    return SelectorRowView::optionCell(
+        table, index, optionObjects,
+        [this](SelectorItemView* item, size_t optionIndex) { optionChanged(item, optionIndex); },
+        scale);
 }
 
 ssize_t AppearanceViewController::numberOfCellsInTableView(engine::ui::TableView* /*table*/) {

@@ -41,11 +41,6 @@ constexpr float QUESTION_WIDTH = 520;
 // The failure reasons.
 constexpr engine::Vec2 TABLE_ORIGIN{0, 300};
 constexpr engine::Size TABLE_SIZE{640, 368};
-constexpr engine::Size ITEM_SIZE{640, 81};
-constexpr engine::Size ITEM_SPACING{0, 9};
-// The top cell has twice the spacing, so that the list clears the table's upper edge.
-constexpr float TOP_CELL_EXTRA = 9;
-constexpr int ITEMS_PER_ROW = 1;
 
 // Bottom band: the round buttons' lower-left corners, the bottom bar's in the picker phase
 // and the verdict bar's, where the pause button moves between fail and pass.
@@ -161,9 +156,7 @@ engine::Size CameraViewController::tableCellSizeForIndex(engine::ui::TableView* 
     if (table != failedSelectorTable) {
         return {};
     }
-    const bool isTop = index + 1 == static_cast<ssize_t>(failedOptions.size());
-    const float height = ITEM_SIZE.height + ITEM_SPACING.height + (isTop ? TOP_CELL_EXTRA : 0);
-    return engine::Size(ITEM_SIZE.width, height) * scale;
+    return SelectorRowView::optionCellSize(index, failedOptions.size(), scale);
 }
 
 engine::ui::TableViewCell* CameraViewController::tableCellAtIndex(engine::ui::TableView* table,
@@ -171,32 +164,14 @@ engine::ui::TableViewCell* CameraViewController::tableCellAtIndex(engine::ui::Ta
     if (table != failedSelectorTable) {
         return nullptr;
     }
-    // The table holds only the rows made here.
-    auto* row = static_cast<SelectorRowView*>(table->dequeueCell());
-    if (!row) {
-        row =
-            SelectorRowView::create(ITEMS_PER_ROW, ITEM_SIZE * scale, ITEM_SPACING * scale, scale);
-        if (!row) {
-            return nullptr;
-        }
-    }
-    SelectorItemView* item = row->getSelectorItemView(0);
-    const ssize_t count = static_cast<ssize_t>(failedOptions.size());
-    const bool isInList = index >= 0 && index < count;
-    item->setVisible(isInList);
-    if (!isInList) {
-        item->callbackChanged = nullptr;
-        return row;
-    }
-    const auto optionIndex = static_cast<std::size_t>(count - 1 - index);
-    item->setSelectorObject(failedOptions[optionIndex]);
-    item->itemIndex = static_cast<int>(optionIndex);
-    item->callbackChanged = [this, optionIndex] {
-        if (optionIndex < check->cameraOptionAnswers.size()) {
-            check->cameraOptionAnswers[optionIndex] = failedOptions[optionIndex]->isOn;
-        }
-    };
-    return row;
+    return SelectorRowView::optionCell(
+        table, index, failedOptions,
+        [this](SelectorItemView* /*item*/, size_t optionIndex) {
+            if (optionIndex < check->cameraOptionAnswers.size()) {
+                check->cameraOptionAnswers[optionIndex] = failedOptions[optionIndex]->isOn;
+            }
+        },
+        scale);
 }
 
 ssize_t CameraViewController::numberOfCellsInTableView(engine::ui::TableView* table) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,12 +40,16 @@ protected:
     }
 
     using SceneFactory = engine::Scene* (*)(DeviceCheckObject*);
+    // Gives the check what its request or the catalogue would have set, before its screen is
+    // made.
+    using CheckPreparation = std::function<void(DeviceCheckObject& shown)>;
 
     // Starts fresh, makes the test's list around a new check of `type` with `seconds`, runs a
-    // bare main scene, pushes the check's screen from `factory` over it and lets it enter. Null
-    // when the screen cannot be made.
+    // bare main scene, prepares the check, pushes its screen from `factory` over the main scene
+    // and lets it enter. Null when the screen cannot be made.
     template <typename Screen>
-    Screen* startScreen(ENUM_DEVICE_CHECK_INDEX type, int seconds, SceneFactory factory) {
+    Screen* startScreen(ENUM_DEVICE_CHECK_INDEX type, int seconds, SceneFactory factory,
+                        const CheckPreparation& prepare = {}) {
         startFresh();
         DataManager* dataManager = DataManager::getInstance();
         engine::RefVector<DeviceCheckObject> checks;
@@ -66,6 +71,9 @@ protected:
         mainScene = engine::Scene::create();
         director->runWithScene(mainScene);
         step(0);
+        if (prepare) {
+            prepare(*check);
+        }
         engine::Scene* scene = factory(check);
         if (!scene) {
             return nullptr;
@@ -134,6 +142,32 @@ protected:
         return sprite ? sprite->getParent() : nullptr;
     }
 
+    // The button of the screen under test drawn with the image on stage, or null.
+    engine::Node* shownButtonDrawn(const std::string& image) const {
+        return shownButtonDrawn(screenUnderTest, image);
+    }
+
+    static bool isShown(const engine::Node* node) { return node && node->isVisibleOnStage(); }
+    // A label with the text shows on the screen under test.
+    bool isLabelShown(const std::string& text) const {
+        return findShownLabel(screenUnderTest, text) != nullptr;
+    }
+    // How many pictures drawn with the image show on the screen under test; the guided skip
+    // and fail buttons share theirs.
+    int countShownPictures(const std::string& image) const {
+        int count = 0;
+        screenUnderTest->findNode([&image, &count](engine::Node* node) {
+            const auto* sprite = dynamic_cast<engine::Sprite*>(node);
+            if (sprite && sprite->isVisibleOnStage() &&
+                sprite->getTexturePath().find(image) != std::string::npos) {
+                ++count;
+            }
+            return false;
+        });
+        return count;
+    }
+    bool isPictureShown(const std::string& image) const { return countShownPictures(image) > 0; }
+
     // Taps the button of the screen under test that a shown label names; false when no such
     // label shows.
     bool tapButton(const std::string& label) const {
@@ -152,6 +186,8 @@ protected:
 
     static constexpr ENUM_DEVICE_CHECK_INDEX NEXT_KIND = DEVICE_CHECK_COMPASS;
     static constexpr const char* GUIDED_SKIP_IMAGE = "images/btns/btn_fail_round2.png";
+    static constexpr const char* GUIDED_FAIL_IMAGE = GUIDED_SKIP_IMAGE;
+    static constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
 
     // A button of the frame and the verdict that a tap on it gives: one of the bottom bar's,
     // found by its label, or one of the guided layout's, found by its image.
@@ -167,8 +203,20 @@ protected:
         {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
         {true, nullptr, GUIDED_SKIP_IMAGE, DEVICE_CHECK_STATE_SKIPPED},
     };
+    // The pass and fail buttons of the verdict bar, and the guided layout's.
+    static constexpr VerdictButton PASS_AND_FAIL_BUTTONS[] = {
+        {false, "Passed", nullptr, DEVICE_CHECK_STATE_PASSED},
+        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
+        {true, nullptr, GUIDED_PASS_IMAGE, DEVICE_CHECK_STATE_PASSED},
+        {true, nullptr, GUIDED_FAIL_IMAGE, DEVICE_CHECK_STATE_FAILED},
+    };
     static engine::Node* buttonOf(engine::Node* root, const VerdictButton& button) {
         return button.label ? buttonLabelled(root, button.label) : buttonDrawn(root, button.image);
+    }
+    // The same among the buttons on stage, where a hidden one shares the image.
+    static engine::Node* shownButtonOf(engine::Node* root, const VerdictButton& button) {
+        return button.label ? buttonLabelled(root, button.label)
+                            : shownButtonDrawn(root, button.image);
     }
 
     SettingManager* settings = SettingManager::getInstance();

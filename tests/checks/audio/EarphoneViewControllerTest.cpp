@@ -60,7 +60,6 @@ protected:
         return plays;
     }
 
-    static bool isShown(engine::Node* node) { return node && node->isVisibleOnStage(); }
     // The moving phone belongs to the hand hint, which sits on the running screen.
     bool isPhoneMoving() const {
         engine::Sprite* phone = findSprite(screen, PHONE_IMAGE);
@@ -92,29 +91,16 @@ TEST_F(EarphoneViewControllerTest, StartsTheSampleOnTheEarpieceInTheVerdictPhase
 }
 
 TEST_F(EarphoneViewControllerTest, VerdictsSwitchTheEarpieceOffAndMoveOnAtOnce) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE expected;
-    };
-    const Case cases[] = {
-        {false, "Passed", nullptr, DEVICE_CHECK_STATE_PASSED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, "images/btns/btn_pass_round2.png", DEVICE_CHECK_STATE_PASSED},
-        {true, nullptr, "images/btns/btn_fail_round2.png", DEVICE_CHECK_STATE_FAILED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : PASS_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(testing::Message() << (c.label ? c.label : c.image));
         settings->isGuidedMode = c.isGuidedMode;
         ASSERT_NE(start(20), nullptr);
-        engine::Node* button =
-            c.label ? buttonLabelled(screen, c.label) : shownButtonDrawn(screen, c.image);
+        engine::Node* button = shownButtonOf(screen, c);
         ASSERT_NE(button, nullptr);
 
         tapNode(button);
 
-        EXPECT_EQ(check->state, c.expected);
+        EXPECT_EQ(check->state, c.state);
         EXPECT_EQ(switchCalls(HEADSET), (std::vector<bool>{true, false}));
         EXPECT_EQ(countJavaCalls(STOP), 1);
         step(FRAME);

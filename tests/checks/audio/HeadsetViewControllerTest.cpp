@@ -26,8 +26,6 @@ constexpr const char* PLUG_IN = "Please plug in a headset.";
 constexpr const char* HEADSET_IMAGE = "images/imgs/img_hint_headset_plugin_bg.png";
 constexpr const char* SUCCESS_IMAGE = "images/imgs/img_hint_headset_plugin_success.png";
 constexpr const char* PLAYING_IMAGE = "images/icos/ico_speaker_play_in_progress.png";
-constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
-constexpr const char* GUIDED_FAIL_IMAGE = "images/btns/btn_fail_round2.png";
 
 class HeadsetViewControllerTest : public CheckScreenFixture {
 protected:
@@ -61,8 +59,6 @@ protected:
                             : ZyPopup::getInstance()->isShowing &&
                                   findShownLabel(screen, PLUG_IN) != nullptr;
     }
-
-    static bool isShown(engine::Node* node) { return node && node->isVisibleOnStage(); }
 
     static engine::Scene* createTitled(DeviceCheckObject* shown) {
         shown->title = TITLE;

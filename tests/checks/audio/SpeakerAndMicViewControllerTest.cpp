@@ -155,8 +155,6 @@ protected:
         return DataManager::getInstance()->audioResultsCheck.get();
     }
 
-    static bool isShown(engine::Node* node) { return node && node->isVisibleOnStage(); }
-
     static inline ToneList tones;
     static inline std::string holderMicrophone;
     SpeakerAndMicViewController* screen = nullptr;
@@ -344,19 +342,7 @@ TEST_F(SpeakerAndMicViewControllerTest, EmptyToneListFailsAtOnce) {
 }
 
 TEST_F(SpeakerAndMicViewControllerTest, SpeakerIsJudgedByTheUserWhileTheSampleLoops) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE expected;
-    };
-    const Case cases[] = {
-        {false, "Passed", nullptr, DEVICE_CHECK_STATE_PASSED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, "images/btns/btn_pass_round2.png", DEVICE_CHECK_STATE_PASSED},
-        {true, nullptr, "images/btns/btn_fail_round2.png", DEVICE_CHECK_STATE_FAILED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : PASS_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(testing::Message() << (c.label ? c.label : c.image));
         settings->isGuidedMode = c.isGuidedMode;
         ASSERT_NE(start(DEVICE_CHECK_SPEAKER, 20), nullptr);
@@ -373,14 +359,13 @@ TEST_F(SpeakerAndMicViewControllerTest, SpeakerIsJudgedByTheUserWhileTheSampleLo
         hear({1000, 1000, 1000});
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
 
-        engine::Node* button =
-            c.label ? buttonLabelled(screen, c.label) : shownButtonDrawn(screen, c.image);
+        engine::Node* button = shownButtonOf(screen, c);
         ASSERT_NE(button, nullptr);
         tapNode(button);
 
-        EXPECT_EQ(check->state, c.expected);
+        EXPECT_EQ(check->state, c.state);
         EXPECT_EQ(audio::AudioEngine::calls().back(), audio::AudioCall::stop(1));
-        EXPECT_EQ(holder()->isLoopbackPassed, c.expected == DEVICE_CHECK_STATE_PASSED);
+        EXPECT_EQ(holder()->isLoopbackPassed, c.state == DEVICE_CHECK_STATE_PASSED);
         EXPECT_EQ(holder()->loopbackMicrophoneId, "");
         // Outside guided mode the flow returns to the main screen.
         stepFor(0.5);

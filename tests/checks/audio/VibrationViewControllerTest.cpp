@@ -19,8 +19,6 @@ constexpr const char* ACCELEROMETER = "setAccelerometerDetector";
 constexpr const char* MOTOR = "setVibrationDetector";
 constexpr const char* IN_PROGRESS_IMAGE = "images/icos/ico_vibration_in_progress.png";
 constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
-constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
-constexpr const char* GUIDED_FAIL_IMAGE = "images/btns/btn_fail_round2.png";
 constexpr const char* MESSAGE = "The device will start to vibrate.";
 constexpr const char* MANUAL_QUESTION = "Is the device vibrating?";
 constexpr const char* AUTOMATIC_QUESTION = "Place the device on a flat and stable surface.";
@@ -32,14 +30,18 @@ protected:
     // A check of `seconds` in the automatic form, or in the manual form as the request's mode
     // sets it.
     VibrationViewController* start(int seconds, bool isManual = false) {
-        pendingManual = isManual;
         return startScreen<VibrationViewController>(DEVICE_CHECK_VIBRATION, seconds,
-                                                    &createConfigured);
+                                                    &VibrationViewController::createScene,
+                                                    [isManual](DeviceCheckObject& shown) {
+                                                        shown.isManual = isManual;
+                                                        shown.title = CHECK_TITLE_KEY;
+                                                    });
     }
     VibrationViewController* startWithoutAutoFlags(int seconds) {
-        pendingManual = false;
-        return startScreen<VibrationViewController>(DEVICE_CHECK_VIBRATION, seconds,
-                                                    &withoutAutoFlags<createConfigured>);
+        return startScreen<VibrationViewController>(
+            DEVICE_CHECK_VIBRATION, seconds,
+            &withoutAutoFlags<&VibrationViewController::createScene>,
+            [](DeviceCheckObject& shown) { shown.title = CHECK_TITLE_KEY; });
     }
 
     // Through the application delegate, as the Java side reports them.
@@ -52,41 +54,6 @@ protected:
     static std::vector<test::AccelerometerSample> heldSamples(int count) {
         return test::samplesWithChanges({}, count);
     }
-
-    static bool isShown(const engine::Node* node) { return node && node->isVisibleOnStage(); }
-    bool isLabelShown(const std::string& text) const {
-        return findShownLabel(screenUnderTest, text) != nullptr;
-    }
-    bool isPictureShown(const char* image) const { return countShownPictures(image) > 0; }
-    // The guided skip and fail buttons share their image.
-    int countShownPictures(const char* image) const {
-        int count = 0;
-        screenUnderTest->findNode([image, &count](engine::Node* node) {
-            const auto* sprite = dynamic_cast<engine::Sprite*>(node);
-            if (sprite && sprite->isVisibleOnStage() &&
-                sprite->getTexturePath().find(image) != std::string::npos) {
-                ++count;
-            }
-            return false;
-        });
-        return count;
-    }
-    engine::Node* shownButtonDrawn(const char* image) const {
-        engine::Node* sprite = screenUnderTest->findNode([image](engine::Node* node) {
-            const auto* picture = dynamic_cast<engine::Sprite*>(node);
-            return picture && picture->isVisibleOnStage() &&
-                   picture->getTexturePath().find(image) != std::string::npos;
-        });
-        return sprite ? sprite->getParent() : nullptr;
-    }
-
-private:
-    static engine::Scene* createConfigured(DeviceCheckObject* shown) {
-        shown->isManual = pendingManual;
-        shown->title = CHECK_TITLE_KEY;
-        return VibrationViewController::createScene(shown);
-    }
-    static inline bool pendingManual = false;
 };
 
 TEST_F(VibrationViewControllerTest, TheDetectorPassesTheCheckWhenItSeesTheMotorRun) {
@@ -179,19 +146,7 @@ TEST_F(VibrationViewControllerTest, WithoutSamplesPastTheWarmUpTheCheckTurnsManu
 }
 
 TEST_F(VibrationViewControllerTest, TheManualFormVibratesEverySecondUntilTheUserAnswers) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE state;
-    };
-    const Case cases[] = {
-        {false, "Passed", nullptr, DEVICE_CHECK_STATE_PASSED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, GUIDED_PASS_IMAGE, DEVICE_CHECK_STATE_PASSED},
-        {true, nullptr, GUIDED_FAIL_IMAGE, DEVICE_CHECK_STATE_FAILED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : PASS_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(testing::Message() << (c.label ? c.label : c.image));
         settings->isGuidedMode = c.isGuidedMode;
         javaSide.clearCalls();
@@ -202,7 +157,7 @@ TEST_F(VibrationViewControllerTest, TheManualFormVibratesEverySecondUntilTheUser
         stepFor(2.5);
         EXPECT_EQ(switchCalls(MOTOR), (std::vector<bool>{true, true, true}));
 
-        engine::Node* button = c.label ? buttonLabelled(shown, c.label) : shownButtonDrawn(c.image);
+        engine::Node* button = shownButtonOf(shown, c);
         ASSERT_TRUE(isShown(button));
         tapNode(button);
 

@@ -30,7 +30,6 @@ protected:
     void setHeadsetPluggedIn(bool isPluggedIn) {
         javaSide.setAnswer("isHeadsetPluggedIn", "()Z", isPluggedIn);
     }
-    static bool isShown(engine::Node* node) { return node && node->isVisibleOnStage(); }
 };
 
 TEST_F(VolumeButtonsViewControllerTest, OnlyTheMatchingKeyPasses) {

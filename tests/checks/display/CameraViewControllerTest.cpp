@@ -24,8 +24,6 @@
 namespace {
 
 constexpr const char* GUIDED_RESTART_IMAGE = "images/btns/btn_restart_round2.png";
-constexpr const char* GUIDED_FAIL_IMAGE = "images/btns/btn_fail_round2.png";
-constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
 constexpr const char* NEXT_IMAGE = "images/btns/btn_next_round2.png";
 constexpr const char* QUESTION = "Was the photo clear?";
 // A shipped PNG of a size that no other picture of the screen has, as a photo file that the

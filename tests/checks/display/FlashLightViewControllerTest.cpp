@@ -25,8 +25,6 @@ constexpr const char* STOP_FLASH = "stopFlashLightDetector";
 constexpr const char* SURFACE_IMAGE = "images/imgs/img_hint_vibration_surface.png";
 constexpr const char* OBSTACLE_IMAGE = "images/imgs/img_hint_flash_obstacle.png";
 constexpr const char* HAND_IMAGE = "images/imgs/img_hint_iphone5_flash_on.png";
-constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
-constexpr const char* GUIDED_FAIL_IMAGE = "images/btns/btn_fail_round2.png";
 constexpr const char* ATTENTION = "Watch the flashlight.";
 constexpr const char* PRESS_START = "Press Start to test.";
 constexpr const char* MANUAL_QUESTION = "Is the flashlight blinking?";
@@ -51,14 +49,13 @@ protected:
     }
 
     FlashLightViewController* start(int seconds, bool isManual = false) {
-        pendingManual = isManual;
-        return startScreen<FlashLightViewController>(DEVICE_CHECK_FLASH, seconds,
-                                                     &createConfigured);
+        return startScreen<FlashLightViewController>(
+            DEVICE_CHECK_FLASH, seconds, &FlashLightViewController::createScene,
+            [isManual](DeviceCheckObject& shown) { shown.isManual = isManual; });
     }
     FlashLightViewController* startWithoutAutoFlags(int seconds) {
-        pendingManual = false;
-        return startScreen<FlashLightViewController>(DEVICE_CHECK_FLASH, seconds,
-                                                     &withoutAutoFlags<createConfigured>);
+        return startScreen<FlashLightViewController>(
+            DEVICE_CHECK_FLASH, seconds, &withoutAutoFlags<&FlashLightViewController::createScene>);
     }
 
     // The Java side lets the camera be used, and its frame stream runs once asked for.
@@ -93,39 +90,6 @@ protected:
         ASSERT_TRUE(stepUntilCaptureRequested());
         deliverFrame(onWhite);
     }
-
-    static bool isShown(const engine::Node* node) { return node && node->isVisibleOnStage(); }
-    bool isLabelShown(const std::string& text) const {
-        return findShownLabel(screenUnderTest, text) != nullptr;
-    }
-    // The guided skip and fail buttons share their image.
-    int countShownPictures(const char* image) const {
-        int count = 0;
-        screenUnderTest->findNode([image, &count](engine::Node* node) {
-            const auto* sprite = dynamic_cast<engine::Sprite*>(node);
-            if (sprite && sprite->isVisibleOnStage() &&
-                sprite->getTexturePath().find(image) != std::string::npos) {
-                ++count;
-            }
-            return false;
-        });
-        return count;
-    }
-    engine::Node* shownButtonDrawn(const char* image) const {
-        engine::Node* sprite = screenUnderTest->findNode([image](engine::Node* node) {
-            const auto* picture = dynamic_cast<engine::Sprite*>(node);
-            return picture && picture->isVisibleOnStage() &&
-                   picture->getTexturePath().find(image) != std::string::npos;
-        });
-        return sprite ? sprite->getParent() : nullptr;
-    }
-
-private:
-    static engine::Scene* createConfigured(DeviceCheckObject* shown) {
-        shown->isManual = pendingManual;
-        return FlashLightViewController::createScene(shown);
-    }
-    static inline bool pendingManual = false;
 };
 
 TEST_F(FlashLightViewControllerTest, AClearChangeOfTheFirstOnFramePassesTheCheck) {
@@ -228,19 +192,7 @@ TEST_F(FlashLightViewControllerTest, NoFrameWithinTenSecondsTurnsTheCheckManualI
 }
 
 TEST_F(FlashLightViewControllerTest, TheRequestsManualModeBlinksWithoutTheCamera) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE state;
-    };
-    const Case cases[] = {
-        {false, "Passed", nullptr, DEVICE_CHECK_STATE_PASSED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, GUIDED_PASS_IMAGE, DEVICE_CHECK_STATE_PASSED},
-        {true, nullptr, GUIDED_FAIL_IMAGE, DEVICE_CHECK_STATE_FAILED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : PASS_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         settings->isGuidedMode = c.isGuidedMode;
         setCameraEnabled(false);
@@ -254,7 +206,7 @@ TEST_F(FlashLightViewControllerTest, TheRequestsManualModeBlinksWithoutTheCamera
         EXPECT_EQ(countJavaCalls("isCameraEnabled"), 0);
         EXPECT_EQ(countJavaCalls(START_STREAM), 0);
 
-        engine::Node* button = c.label ? buttonLabelled(shown, c.label) : shownButtonDrawn(c.image);
+        engine::Node* button = shownButtonOf(shown, c);
         ASSERT_TRUE(isShown(button));
         tapNode(button);
 

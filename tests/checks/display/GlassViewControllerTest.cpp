@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
@@ -21,8 +20,6 @@ constexpr const char* QUESTION = "Is the glass free of cracks, scratches and sta
 constexpr const char* HAND_IMAGE = "images/imgs/HandAnimation/hand.png";
 constexpr const char* HINT_PANEL_IMAGE = "images/imgs/img_bg_hint_text.png";
 constexpr const char* TIME_LEFT_IMAGE = "images/imgs/img_bg_time_left.png";
-constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
-constexpr const char* GUIDED_FAIL_IMAGE = "images/btns/btn_fail_round2.png";
 // Away from the question and every button.
 const engine::Vec2 FINGER{320, 900};
 // The question's centre on this 640 x 1136 display, where the frame fills the screen.
@@ -63,29 +60,19 @@ protected:
         shown = startScreen<GlassViewController>(DEVICE_CHECK_GLASS, seconds, factory);
         return shown;
     }
-    bool shows(const std::string& text) const { return findShownLabel(shown, text) != nullptr; }
-    // The guided skip and fail buttons share their picture; only one of them shows at a time.
-    engine::Node* shownSprite(std::string_view image) const {
-        return shown->findNode([image](engine::Node* node) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(node);
-            return sprite && sprite->getTexturePath().find(image) != std::string::npos &&
-                   sprite->isVisibleOnStage();
-        });
-    }
-    bool showsImage(const char* image) const { return shownSprite(image) != nullptr; }
-    bool isHandShown() const { return showsImage(HAND_IMAGE); }
+    bool isHandShown() const { return isPictureShown(HAND_IMAGE); }
     // Every part of the question that a finger hides, as the layout has them.
     bool isQuestionShown() const {
-        const bool isShown = shows(QUESTION) && showsImage(HINT_PANEL_IMAGE);
+        const bool isShown = isLabelShown(QUESTION) && isPictureShown(HINT_PANEL_IMAGE);
         if (!settings->isGuidedMode) {
             return isShown;
         }
-        return isShown && showsImage(TIME_LEFT_IMAGE) && showsImage(GUIDED_PASS_IMAGE) &&
-               showsImage(GUIDED_FAIL_IMAGE) && findShownLabel(shown, timeLeft()) != nullptr;
+        return isShown && isPictureShown(TIME_LEFT_IMAGE) && isPictureShown(GUIDED_PASS_IMAGE) &&
+               isPictureShown(GUIDED_FAIL_IMAGE) && findShownLabel(shown, timeLeft()) != nullptr;
     }
     bool isQuestionHidden() const {
-        return !shows(QUESTION) && !showsImage(HINT_PANEL_IMAGE) &&
-               !showsImage(GUIDED_PASS_IMAGE) && !showsImage(TIME_LEFT_IMAGE);
+        return !isLabelShown(QUESTION) && !isPictureShown(HINT_PANEL_IMAGE) &&
+               !isPictureShown(GUIDED_PASS_IMAGE) && !isPictureShown(TIME_LEFT_IMAGE);
     }
     std::string timeLeft() const { return "Time left: " + std::to_string(check->secondsLeft); }
 
@@ -126,8 +113,8 @@ TEST_F(GlassViewControllerTest, ColourFillsTheWholeDisplayBannerStripIncluded) {
 TEST_F(GlassViewControllerTest, StartGoesStraightToTheQuestion) {
     settings->isGuidedMode = false;
     ASSERT_NE(start(createInstructionPhase, 20), nullptr);
-    EXPECT_TRUE(shows("Press Start to test."));
-    EXPECT_FALSE(shows(QUESTION));
+    EXPECT_TRUE(isLabelShown("Press Start to test."));
+    EXPECT_FALSE(isLabelShown(QUESTION));
     stepFor(2);
     check->answerSeconds = 9;
 
@@ -135,13 +122,13 @@ TEST_F(GlassViewControllerTest, StartGoesStraightToTheQuestion) {
 
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
     EXPECT_EQ(check->secondsLeft, 9);
-    EXPECT_TRUE(shows(QUESTION));
-    EXPECT_FALSE(shows("Press Start to test."));
+    EXPECT_TRUE(isLabelShown(QUESTION));
+    EXPECT_FALSE(isLabelShown("Press Start to test."));
     for (const char* label : {"Restart", "Failed", "Pause 9", "Passed"}) {
-        EXPECT_TRUE(shows(label)) << label;
+        EXPECT_TRUE(isLabelShown(label)) << label;
     }
-    EXPECT_FALSE(shows("Skip"));
-    EXPECT_FALSE(shows("Start"));
+    EXPECT_FALSE(isLabelShown("Skip"));
+    EXPECT_FALSE(isLabelShown("Start"));
     stepFor(9.5);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
     stepFor(1);
@@ -170,7 +157,7 @@ TEST_F(GlassViewControllerTest, AnAutoFlagStartsTheQuestionOnEntry) {
         }
         shown->loadInterface();
         EXPECT_EQ(check->state, c.flag ? DEVICE_CHECK_STATE_WAITING : DEVICE_CHECK_STATE_UNTESTED);
-        EXPECT_EQ(shows(QUESTION), c.flag != nullptr);
+        EXPECT_EQ(isLabelShown(QUESTION), c.flag != nullptr);
     }
 }
 
@@ -192,8 +179,8 @@ TEST_F(GlassViewControllerTest, AFingerHeldStopsTheCountdownAndHidesTheQuestionU
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
         EXPECT_EQ(check->secondsLeft, 2);
         // Outside guided mode the verdict bar stays.
-        EXPECT_EQ(shows("Passed"), !isGuidedMode);
-        EXPECT_EQ(shows("Pause 2"), !isGuidedMode);
+        EXPECT_EQ(isLabelShown("Passed"), !isGuidedMode);
+        EXPECT_EQ(isLabelShown("Pause 2"), !isGuidedMode);
 
         finger(engine::TouchPhase::ENDED);
         // The countdown runs on at once; the question waits a second.
@@ -254,7 +241,7 @@ TEST_F(GlassViewControllerTest, FingersBeforeTheQuestionOnlyHoldTheCountdown) {
     finger(engine::TouchPhase::BEGAN);
     stepFor(5);
     EXPECT_EQ(check->secondsLeft, 3);
-    EXPECT_TRUE(shows("Press Start to test."));
+    EXPECT_TRUE(isLabelShown("Press Start to test."));
     finger(engine::TouchPhase::ENDED);
     stepFor(1.05);
     EXPECT_EQ(check->secondsLeft, 2);
@@ -286,34 +273,21 @@ TEST_F(GlassViewControllerTest, RestartRunsTheAnswerTimeAgainAndKeepsTheColour) 
     ASSERT_TRUE(tapButton("Restart"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
     EXPECT_EQ(check->secondsLeft, 20);
-    EXPECT_TRUE(shows("Pause 20"));
+    EXPECT_TRUE(isLabelShown("Pause 20"));
     step(FRAME);
     EXPECT_EQ(picture->colourAt({320, 900}), (engine::Color3B{255, 0, 0}));
     EXPECT_TRUE(isQuestionShown());
 }
 
 TEST_F(GlassViewControllerTest, VerdictButtonsOfEitherLayout) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE expected;
-    };
-    const Case cases[] = {
-        {false, "Passed", nullptr, DEVICE_CHECK_STATE_PASSED},
-        {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
-        {true, nullptr, GUIDED_PASS_IMAGE, DEVICE_CHECK_STATE_PASSED},
-        {true, nullptr, GUIDED_FAIL_IMAGE, DEVICE_CHECK_STATE_FAILED},
-    };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : PASS_AND_FAIL_BUTTONS) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         settings->isGuidedMode = c.isGuidedMode;
         ASSERT_NE(start(), nullptr);
-        engine::Node* button =
-            c.label ? buttonLabelled(shown, c.label) : shownSprite(c.image)->getParent();
+        engine::Node* button = shownButtonOf(shown, c);
         ASSERT_NE(button, nullptr);
         tapNode(button);
-        EXPECT_EQ(check->state, c.expected);
+        EXPECT_EQ(check->state, c.state);
         step(FRAME);
         EXPECT_TRUE(hasHandedOver());
     }
@@ -325,8 +299,8 @@ TEST_F(GlassViewControllerTest, InstructionsAreSkippedByTheLayoutsSkipButton) {
         settings->isGuidedMode = isGuidedMode;
         ASSERT_NE(start(createInstructionPhase), nullptr);
         // Guided, the small bar is hidden and the large skip button shows the time left.
-        EXPECT_EQ(shows("Start"), !isGuidedMode);
-        EXPECT_EQ(shows("Time left: 20"), isGuidedMode);
+        EXPECT_EQ(isLabelShown("Start"), !isGuidedMode);
+        EXPECT_EQ(isLabelShown("Time left: 20"), isGuidedMode);
         engine::Node* skip = skipButton(shown, isGuidedMode);
         ASSERT_NE(skip, nullptr);
         tapNode(skip);
@@ -342,8 +316,8 @@ TEST_F(GlassViewControllerTest, GuidedHandPointsAtTheQuestionAndHidesWithIt) {
     stepFor(0.7);
     ASSERT_TRUE(isHandShown());
     EXPECT_LT(worldCentre(findSprite(shown, HAND_IMAGE)).distance(QUESTION_CENTRE), 0.01f);
-    EXPECT_FALSE(shows("Skip"));
-    EXPECT_FALSE(showsImage("images/btns/btn_restart_round.png"));
+    EXPECT_FALSE(isLabelShown("Skip"));
+    EXPECT_FALSE(isPictureShown("images/btns/btn_restart_round.png"));
 
     finger(engine::TouchPhase::BEGAN);
     EXPECT_FALSE(isHandShown());
@@ -360,7 +334,7 @@ TEST_F(GlassViewControllerTest, GuidedHandPointsAtTheQuestionAndHidesWithIt) {
 
 TEST_F(GlassViewControllerTest, FinishedCheckIgnoresFurtherVerdictsAndFingers) {
     ASSERT_NE(start(&createColoured, 2), nullptr);
-    tapNode(shownSprite(GUIDED_PASS_IMAGE)->getParent());
+    tapNode(shownButtonDrawn(GUIDED_PASS_IMAGE));
     ASSERT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
     shown->failChecking();
     shown->skipChecking();

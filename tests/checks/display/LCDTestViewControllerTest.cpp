@@ -30,8 +30,6 @@ constexpr engine::Color3B BLACK{0, 0, 0};
 constexpr Colours CATALOGUE_COLOURS{RED, GREEN, BLUE, WHITE, BLACK};
 
 constexpr const char* HAND_IMAGE = "images/imgs/HandAnimation/hand.png";
-constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
-constexpr const char* GUIDED_FAIL_IMAGE = "images/btns/btn_fail_round2.png";
 constexpr const char* QUESTION = "Did you discover any dead pixels?";
 
 // On this 640 x 1136 display the frame fills the screen; the stripes are 128 points wide.

@@ -27,9 +27,6 @@ constexpr const char* QUESTION = "Could you enrol a fingerprint?";
 constexpr const char* READING = "Reading the station's verdict...";
 constexpr const char* AUTOMATIC = "1. Touch ID\n2. The test runs automatically.";
 
-constexpr const char* GUIDED_PASS_IMAGE = "images/btns/btn_pass_round2.png";
-constexpr const char* GUIDED_FAIL_IMAGE = "images/btns/btn_fail_round2.png";
-
 // The request's choice for the check, applied before its screen is made.
 struct Mode {
     bool isAdvance = false;
@@ -105,18 +102,6 @@ protected:
         EXPECT_EQ(switchCalls("setTouchIDNotEnrolledForSemi"), std::vector<bool>{true});
     }
 
-    bool isShown(const char* text) const { return findShownLabel(screenUnderTest, text); }
-
-    // The tap area of a shown button drawn with the image, or null.
-    engine::Node* shownButtonDrawn(const std::string& image) const {
-        engine::Node* sprite = screenUnderTest->findNode([&image](engine::Node* node) {
-            auto* picture = dynamic_cast<engine::Sprite*>(node);
-            return picture && picture->getTexturePath().find(image) != std::string::npos &&
-                   picture->isVisibleOnStage();
-        });
-        return sprite ? sprite->getParent() : nullptr;
-    }
-
     // The spinner of the station wait; the frame's banner has one of its own outside the
     // content layer.
     ZyIndicator* readingSpinner() const {
@@ -149,7 +134,7 @@ TEST_F(TouchIDViewControllerTest, DefaultModeGivesThePlatformsVerdictAMomentAfte
         SCOPED_TRACE(isEnrollable ? "enrollable" : "not enrollable");
         setFingerprint(isEnrollable, false);
         ASSERT_NE(start(DEFAULT_MODE), nullptr);
-        EXPECT_TRUE(isShown(AUTOMATIC));
+        EXPECT_TRUE(isLabelShown(AUTOMATIC));
         stepFor(0.25);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
         stepFor(0.1);
@@ -179,7 +164,7 @@ TEST_F(TouchIDViewControllerTest, FingerModesAskForAFingerThatDecides) {
         SCOPED_TRACE(c.reason);
         setFingerprint(false, c.isEnrolled);
         ASSERT_NE(start(c.mode), nullptr);
-        EXPECT_TRUE(isShown(FINGER));
+        EXPECT_TRUE(isLabelShown(FINGER));
         EXPECT_EQ(detectorCalls(), std::vector<DetectorCall>{DetectorCall(true, false)});
         stepFor(3);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
@@ -194,11 +179,11 @@ TEST_F(TouchIDViewControllerTest, FingerModesAskForAFingerThatDecides) {
 
 TEST_F(TouchIDViewControllerTest, SemiWithoutAFingerAsksTheQuestionAndStillTakesOne) {
     ASSERT_NE(start(SEMI), nullptr);
-    EXPECT_TRUE(isShown(QUESTION));
+    EXPECT_TRUE(isLabelShown(QUESTION));
     EXPECT_EQ(detectorCalls(), std::vector<DetectorCall>{DetectorCall(true, true)});
     EXPECT_NE(shownButtonDrawn(GUIDED_PASS_IMAGE), nullptr);
     EXPECT_NE(shownButtonDrawn(GUIDED_FAIL_IMAGE), nullptr);
-    EXPECT_FALSE(isShown("Setting"));
+    EXPECT_FALSE(isLabelShown("Setting"));
 
     stepFor(2);
     ApplicationDelegate().didTouchID();
@@ -224,14 +209,14 @@ TEST_F(TouchIDViewControllerTest, EveryQuestionCanBePassedAndFailedInEitherLayou
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         ASSERT_NE(start(c.mode, c.isGuidedMode), nullptr);
-        EXPECT_TRUE(isShown(QUESTION));
+        EXPECT_TRUE(isLabelShown(QUESTION));
         engine::Node* button = nullptr;
         if (c.isGuidedMode) {
             button = shownButtonDrawn(c.isPassTapped ? GUIDED_PASS_IMAGE : GUIDED_FAIL_IMAGE);
         } else {
             button = buttonLabelled(screenUnderTest, c.isPassTapped ? "Passed" : "Failed");
-            EXPECT_TRUE(isShown("Restart"));
-            EXPECT_TRUE(isShown("Pause 20"));
+            EXPECT_TRUE(isLabelShown("Restart"));
+            EXPECT_TRUE(isLabelShown("Pause 20"));
         }
         ASSERT_NE(button, nullptr);
         tapNode(button);
@@ -246,30 +231,23 @@ TEST_F(TouchIDViewControllerTest, OnlyAQuestionOffersThePassTapArea) {
         for (const bool isGuidedMode : {true, false}) {
             SCOPED_TRACE(isGuidedMode ? "guided" : "bottom bar");
             ASSERT_NE(start(mode, isGuidedMode), nullptr);
-            EXPECT_FALSE(isShown("Passed"));
+            EXPECT_FALSE(isLabelShown("Passed"));
             EXPECT_EQ(shownButtonDrawn(GUIDED_PASS_IMAGE), nullptr);
         }
     }
 }
 
 TEST_F(TouchIDViewControllerTest, ButtonsWhileAFingerIsAwaitedSkipFailAndRestart) {
-    struct Case {
-        bool isGuidedMode;
-        const char* label;
-        const char* image;
-        ENUM_DEVICE_CHECK_STATE state;
-    };
-    const Case cases[] = {
+    const VerdictButton cases[] = {
         {true, nullptr, GUIDED_FAIL_IMAGE, DEVICE_CHECK_STATE_SKIPPED},
         {false, "Failed", nullptr, DEVICE_CHECK_STATE_FAILED},
         {false, "Restart", nullptr, DEVICE_CHECK_STATE_RUNNING},
     };
-    for (const Case& c : cases) {
+    for (const VerdictButton& c : cases) {
         SCOPED_TRACE(c.label ? c.label : c.image);
         ASSERT_NE(start(ADVANCE, c.isGuidedMode), nullptr);
         stepFor(3);
-        engine::Node* button =
-            c.label ? buttonLabelled(screenUnderTest, c.label) : shownButtonDrawn(c.image);
+        engine::Node* button = shownButtonOf(screenUnderTest, c);
         ASSERT_NE(button, nullptr);
         tapNode(button);
         EXPECT_EQ(check->state, c.state);
@@ -289,7 +267,7 @@ TEST_F(TouchIDViewControllerTest, CountdownFromTheAnswerTimeFailsAtZero) {
     ASSERT_NE(start(mode), nullptr);
     stepFor(3.5);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
-    EXPECT_TRUE(isShown("Time left: 0"));
+    EXPECT_TRUE(isLabelShown("Time left: 0"));
     stepFor(1);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_FAILED);
     expectStoppedOnce();
@@ -378,7 +356,7 @@ TEST_F(TouchIDViewControllerTest, StationFileGivesAVerdictOnlyWhenItIsAnObjectWi
         ASSERT_NE(start(LINUX), nullptr);
         stepFor(0.25);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
-        EXPECT_EQ(isShown(QUESTION), c.outcome == Outcome::ASKED);
+        EXPECT_EQ(isLabelShown(QUESTION), c.outcome == Outcome::ASKED);
         stepFor(0.1);
         switch (c.outcome) {
             case Outcome::PASS:
@@ -402,19 +380,19 @@ TEST_F(TouchIDViewControllerTest, StationWaitReadsEachTickAndEndsByItsTimeOutInE
     for (const bool isGuidedMode : {true, false}) {
         SCOPED_TRACE(isGuidedMode ? "guided" : "bottom bar");
         ASSERT_NE(start(mode, isGuidedMode), nullptr);
-        EXPECT_TRUE(isShown(READING));
+        EXPECT_TRUE(isLabelShown(READING));
         ZyIndicator* spinner = readingSpinner();
         EXPECT_EQ(spinner != nullptr && spinner->isVisibleOnStage(), isGuidedMode);
         EXPECT_EQ(stationLookUps(), 1);
 
         stepFor(1.05);
-        EXPECT_TRUE(isShown(isGuidedMode ? "Time left: 9" : "Pause 9"));
+        EXPECT_TRUE(isLabelShown(isGuidedMode ? "Time left: 9" : "Pause 9"));
         stepFor(9.5);
         EXPECT_EQ(stationLookUps(), 11);
-        EXPECT_TRUE(isShown(READING));
+        EXPECT_TRUE(isLabelShown(READING));
 
         stepFor(0.5);
-        EXPECT_TRUE(isShown(QUESTION));
+        EXPECT_TRUE(isLabelShown(QUESTION));
         EXPECT_EQ(check->secondsLeft, 5);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
         if (spinner) {
@@ -452,7 +430,7 @@ TEST_F(TouchIDViewControllerTest, StationVerdictWrittenDuringTheWaitCountsAtTheN
             stepFor(0.6);
             EXPECT_EQ(check->state, c.state);
             if (c.state == DEVICE_CHECK_STATE_RUNNING) {
-                EXPECT_TRUE(isShown(QUESTION));
+                EXPECT_TRUE(isLabelShown(QUESTION));
             }
         }
     }
@@ -472,20 +450,20 @@ TEST_F(TouchIDViewControllerTest, PauseHoldsTheStationWait) {
     ASSERT_TRUE(tapButton("Pause 4"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RESUMED);
     stepFor(4.5);
-    EXPECT_TRUE(isShown(READING));
+    EXPECT_TRUE(isLabelShown(READING));
     stepFor(0.6);
-    EXPECT_TRUE(isShown(QUESTION));
+    EXPECT_TRUE(isLabelShown(QUESTION));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
 }
 
 TEST_F(TouchIDViewControllerTest, RestartAfterTheStationWaitAsksTheQuestionAgain) {
     ASSERT_NE(start(LINUX, false), nullptr);
-    EXPECT_TRUE(isShown(QUESTION));
+    EXPECT_TRUE(isLabelShown(QUESTION));
     stepFor(3);
     writeStationFile(R"({"touchid":"passed"})");
     ASSERT_TRUE(tapButton("Restart"));
     stepFor(1);
-    EXPECT_TRUE(isShown(QUESTION));
+    EXPECT_TRUE(isLabelShown(QUESTION));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
     EXPECT_EQ(check->secondsLeft, 19);
     EXPECT_EQ(stationLookUps(), 1);
@@ -498,8 +476,8 @@ TEST_F(TouchIDViewControllerTest, SingleCheckFromTheDashboardAsksWithoutReadingT
     mode.isSingleCheck = true;
     ASSERT_NE(start(mode), nullptr);
     stepFor(2);
-    EXPECT_TRUE(isShown(QUESTION));
-    EXPECT_TRUE(isShown("Setting"));
+    EXPECT_TRUE(isLabelShown(QUESTION));
+    EXPECT_TRUE(isLabelShown("Setting"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
     EXPECT_EQ(check->secondsLeft, 18);
     EXPECT_EQ(stationLookUps(), 0);

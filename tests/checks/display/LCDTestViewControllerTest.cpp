@@ -92,7 +92,6 @@ protected:
         }
         return first;
     }
-    bool shows(const std::string& text) const { return findShownLabel(shown, text) != nullptr; }
     bool showsButton(const char* image) const {
         const engine::Node* button = buttonDrawn(shown, image);
         return button && button->isVisibleOnStage();
@@ -148,15 +147,15 @@ TEST_F(LCDTestViewControllerTest, DeadPixelColoursFollowOneAnotherAndThenTheQues
 
         stepUntil(started + 6.55);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
-        EXPECT_FALSE(shows(QUESTION));
+        EXPECT_FALSE(isLabelShown(QUESTION));
 
         stepUntil(started + 6.65);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
         EXPECT_EQ(check->secondsLeft, 7);
-        EXPECT_TRUE(shows(QUESTION));
-        EXPECT_TRUE(shows("Pause 7"));
-        EXPECT_FALSE(shows("Skip"));
-        EXPECT_FALSE(shows("Start"));
+        EXPECT_TRUE(isLabelShown(QUESTION));
+        EXPECT_TRUE(isLabelShown("Pause 7"));
+        EXPECT_FALSE(isLabelShown("Skip"));
+        EXPECT_FALSE(isLabelShown("Start"));
     }
 }
 
@@ -204,7 +203,7 @@ TEST_F(LCDTestViewControllerTest, TapsSkipToTheNextColourAndFromTheLastToTheQues
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
     stepFor(0.15);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
-    EXPECT_TRUE(shows(QUESTION));
+    EXPECT_TRUE(isLabelShown(QUESTION));
 }
 
 TEST_F(LCDTestViewControllerTest, RestartRunsTheWholeSequenceAgainFromTheFirstTile) {
@@ -218,7 +217,7 @@ TEST_F(LCDTestViewControllerTest, RestartRunsTheWholeSequenceAgainFromTheFirstTi
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
     EXPECT_EQ(check->lcdStep, 0);
     stepFor(FRAME);
-    EXPECT_FALSE(shows(QUESTION));
+    EXPECT_FALSE(isLabelShown(QUESTION));
     // The first tile, red, is where the zoom starts; the tiles beside it show again.
     EXPECT_EQ(picture->colourAt({180, 331}), RED);
     EXPECT_EQ(picture->colourAt({250, 331}), GREEN);
@@ -273,7 +272,7 @@ TEST_F(LCDTestViewControllerTest, InstructionsCountDownAndNeverStartByThemselves
         EXPECT_EQ(pickerOpenings(), 0);
         stepFor(2.5);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_UNTESTED);
-        EXPECT_TRUE(shows("Pause 0"));
+        EXPECT_TRUE(isLabelShown("Pause 0"));
         stepFor(1);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_FAILED);
 
@@ -335,7 +334,7 @@ TEST_F(LCDTestViewControllerTest, StripesTimeLimitCountsFromTheLastTap) {
     for (int tapCount = 0; tapCount < 6; ++tapCount) {
         stepFor(5);
         tapScreen();
-        EXPECT_TRUE(shows("Time left: 10"));
+        EXPECT_TRUE(isLabelShown("Time left: 10"));
     }
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_UNTESTED);
     stepFor(10.5);
@@ -362,8 +361,8 @@ TEST_F(LCDTestViewControllerTest, StripesAreJudgedByTheLargeButtonsInEitherMode)
         SCOPED_TRACE(testing::Message() << c.isGuidedMode << " " << c.image);
         settings->isGuidedMode = c.isGuidedMode;
         ASSERT_NE(start(DEVICE_CHECK_LCD_GUIDED), nullptr);
-        EXPECT_FALSE(shows("Skip"));
-        EXPECT_FALSE(shows("Start"));
+        EXPECT_FALSE(isLabelShown("Skip"));
+        EXPECT_FALSE(isLabelShown("Start"));
         engine::Node* button = buttonDrawn(shown, c.image);
         ASSERT_NE(button, nullptr);
         tapNode(button);
@@ -413,9 +412,9 @@ TEST_F(LCDTestViewControllerTest,
 TEST_F(LCDTestViewControllerTest, MirrorStartOpensTheCameraPickerAndItsAnswersChangeNothing) {
     ASSERT_NE(start(DEVICE_CHECK_LCD_SCREEN, 2), nullptr);
     EXPECT_TRUE(
-        shows("Face the screen toward a mirror; the front camera takes a picture by "
-              "itself."));
-    EXPECT_TRUE(shows("(Screen scratches)"));
+        isLabelShown("Face the screen toward a mirror; the front camera takes a picture by "
+                     "itself."));
+    EXPECT_TRUE(isLabelShown("(Screen scratches)"));
     ASSERT_TRUE(tapButton("Start"));
     ASSERT_EQ(pickerOpenings(), 1);
     for (const java::JavaCall& call : javaSide.getCalls()) {
@@ -462,11 +461,11 @@ TEST_F(LCDTestViewControllerTest, ScratchCountDecidesTheVerdictPhasesTextAndButt
         check->answerSeconds = 9;
         shown->showEndCheckingInterface();
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
-        EXPECT_TRUE(shows(c.text));
-        EXPECT_TRUE(shows(c.shownButton));
-        EXPECT_FALSE(shows(c.hiddenButton));
-        EXPECT_TRUE(shows("Pause 9"));
-        EXPECT_FALSE(shows("Skip"));
+        EXPECT_TRUE(isLabelShown(c.text));
+        EXPECT_TRUE(isLabelShown(c.shownButton));
+        EXPECT_FALSE(isLabelShown(c.hiddenButton));
+        EXPECT_TRUE(isLabelShown("Pause 9"));
+        EXPECT_FALSE(isLabelShown("Skip"));
 
         ASSERT_TRUE(tapButton("Restart"));
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RESTARTED);
@@ -553,8 +552,8 @@ TEST_F(LCDTestViewControllerTest, TitleCarriesTheKindsSubtitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subtitle);
         ASSERT_NE(start(c.type), nullptr);
-        EXPECT_TRUE(shows(c.subtitle));
-        EXPECT_TRUE(shows("Tap the screen to change its colour and look for dead pixels.") ==
+        EXPECT_TRUE(isLabelShown(c.subtitle));
+        EXPECT_TRUE(isLabelShown("Tap the screen to change its colour and look for dead pixels.") ==
                     (c.type == DEVICE_CHECK_LCD));
     }
 }

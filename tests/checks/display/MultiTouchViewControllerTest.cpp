@@ -23,17 +23,12 @@ constexpr const char* HAND_IMAGE = "images/imgs/img_hint_multi_touch_hand.png";
 const engine::Vec2 FIRST_HOME{261, 642};
 const engine::Vec2 SECOND_HOME{371, 873};
 
-// The touch phase's own limit, which the factories below give the check.
-int touchSeconds = 20;
-
-engine::Scene* createTouchPhase(DeviceCheckObject* shown) {
-    shown->multiTouchSeconds = touchSeconds;
-    return MultiTouchViewController::createScene(shown);
-}
-
+// The screen as a check opened under the auto flags: the touch phase at once.
+constexpr DataManager::DeviceCheckSceneFactory createTouchPhase =
+    &MultiTouchViewController::createScene;
 // The screen as a check opened without any auto flag: the instruction phase first.
 constexpr DataManager::DeviceCheckSceneFactory createInstructionPhase =
-    &withoutAutoFlags<&createTouchPhase>;
+    &withoutAutoFlags<&MultiTouchViewController::createScene>;
 
 void inject(engine::TouchPhase phase, int finger, engine::Vec2 point) {
     engine::Director::getInstance()->getEventDispatcher()->injectTouch(phase, finger, point);
@@ -41,13 +36,13 @@ void inject(engine::TouchPhase phase, int finger, engine::Vec2 point) {
 
 class MultiTouchViewControllerTest : public CheckScreenFixture {
 protected:
-    void TearDown() override {
-        touchSeconds = 20;
-        CheckScreenFixture::TearDown();
-    }
-
-    MultiTouchViewController* start(SceneFactory factory = &createTouchPhase, int seconds = 20) {
-        shown = startScreen<MultiTouchViewController>(DEVICE_CHECK_MULTITOUCH, seconds, factory);
+    // The touch phase has a limit of its own.
+    MultiTouchViewController* start(SceneFactory factory = createTouchPhase, int seconds = 20,
+                                    int touchSeconds = 20) {
+        shown = startScreen<MultiTouchViewController>(DEVICE_CHECK_MULTITOUCH, seconds, factory,
+                                                      [touchSeconds](DeviceCheckObject& prepared) {
+                                                          prepared.multiTouchSeconds = touchSeconds;
+                                                      });
         return shown;
     }
     engine::Vec2 markerAt(const char* image) const {
@@ -177,9 +172,8 @@ TEST_F(MultiTouchViewControllerTest, TouchPhaseFailsWhenItsOwnLimitRunsOut) {
     };
     for (const Case& current : cases) {
         SCOPED_TRACE(current.reason);
-        touchSeconds = current.limit;
         // The check's own seconds are longer, so only the touch phase's limit can end it.
-        ASSERT_NE(start(&createTouchPhase, 60), nullptr);
+        ASSERT_NE(start(createTouchPhase, 60, current.limit), nullptr);
         stepFor(current.untilStillRunning);
         EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
         stepFor(1);
@@ -190,8 +184,7 @@ TEST_F(MultiTouchViewControllerTest, TouchPhaseFailsWhenItsOwnLimitRunsOut) {
 }
 
 TEST_F(MultiTouchViewControllerTest, TimeLeftCountsTheTouchPhaseDown) {
-    touchSeconds = 5;
-    ASSERT_NE(start(&createTouchPhase, 60), nullptr);
+    ASSERT_NE(start(createTouchPhase, 60, 5), nullptr);
     EXPECT_NE(findShownLabel(shown, "Time left: 5"), nullptr);
     stepFor(2);
     EXPECT_NE(findShownLabel(shown, "Time left: 3"), nullptr);

@@ -22,17 +22,12 @@ constexpr const char* ICON_IMAGE = "images/icos/ico_3d_touch_in_progress.png";
 // Away from every button of the screen.
 const engine::Vec2 PRESS_POINT{320, 700};
 
-// The pressure phase's own limit, which the factories below give the check.
-int pressureSeconds = 20;
-
-engine::Scene* createPressurePhase(DeviceCheckObject* shown) {
-    shown->touch3DSeconds = pressureSeconds;
-    return Touch3DViewController::createScene(shown);
-}
-
+// The screen as a check opened under the auto flags: the pressure phase at once.
+constexpr DataManager::DeviceCheckSceneFactory createPressurePhase =
+    &Touch3DViewController::createScene;
 // The screen as a check opened without any auto flag: the instruction phase first.
 constexpr DataManager::DeviceCheckSceneFactory createInstructionPhase =
-    &withoutAutoFlags<&createPressurePhase>;
+    &withoutAutoFlags<&Touch3DViewController::createScene>;
 
 // A request that starts by itself, which this screen does not follow.
 engine::Scene* createAutoStartOnly(DeviceCheckObject* shown) {
@@ -48,17 +43,16 @@ void press(engine::TouchPhase phase, float force, float maxForce,
 
 class Touch3DViewControllerTest : public CheckScreenFixture {
 protected:
-    void TearDown() override {
-        pressureSeconds = 20;
-        CheckScreenFixture::TearDown();
-    }
-
-    Touch3DViewController* start(SceneFactory factory = &createPressurePhase, int seconds = 20) {
+    // The pressure phase has a limit of its own.
+    Touch3DViewController* start(SceneFactory factory = createPressurePhase, int seconds = 20,
+                                 int pressureSeconds = 20) {
         javaSide.clearCalls();
-        shown = startScreen<Touch3DViewController>(DEVICE_CHECK_TOUCH_3D, seconds, factory);
+        shown = startScreen<Touch3DViewController>(DEVICE_CHECK_TOUCH_3D, seconds, factory,
+                                                   [pressureSeconds](DeviceCheckObject& prepared) {
+                                                       prepared.touch3DSeconds = pressureSeconds;
+                                                   });
         return shown;
     }
-    bool shows(const std::string& text) const { return findShownLabel(shown, text) != nullptr; }
     float iconScale() const { return findSprite(shown, ICON_IMAGE)->getScale(); }
 
     // The platform's events and the touches' pressure both come through the app's delegate.
@@ -69,16 +63,16 @@ protected:
 TEST_F(Touch3DViewControllerTest, TouchForceBeyondItsStartIsThePressure) {
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(switchCalls(DETECTOR), std::vector<bool>{true});
-    EXPECT_TRUE(shows("0%"));
+    EXPECT_TRUE(isLabelShown("0%"));
 
     press(engine::TouchPhase::BEGAN, 0.2f, 1);
     press(engine::TouchPhase::MOVED, 0.6f, 1);
-    EXPECT_TRUE(shows("50%"));
+    EXPECT_TRUE(isLabelShown("50%"));
     EXPECT_FLOAT_EQ(iconScale(), 1.25f);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
 
     press(engine::TouchPhase::MOVED, 1, 1);
-    EXPECT_TRUE(shows("100%"));
+    EXPECT_TRUE(isLabelShown("100%"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
     EXPECT_EQ(switchCalls(DETECTOR), (std::vector<bool>{true, false}));
     step(FRAME);
@@ -112,7 +106,7 @@ TEST_F(Touch3DViewControllerTest, PlatformPressureSetsTheShareAndFullPressurePas
 
         app.did3DTouch(current.pressure);
 
-        EXPECT_TRUE(shows(current.shown));
+        EXPECT_TRUE(isLabelShown(current.shown));
         EXPECT_FLOAT_EQ(iconScale(), current.scale);
         EXPECT_EQ(check->state, current.expected);
     }
@@ -136,7 +130,7 @@ TEST_F(Touch3DViewControllerTest, TouchesThatGiveNoPressure) {
         ASSERT_NE(start(), nullptr);
         press(engine::TouchPhase::BEGAN, current.startForce, current.maxForce);
         press(engine::TouchPhase::MOVED, current.force, current.maxForce);
-        EXPECT_TRUE(shows("0%"));
+        EXPECT_TRUE(isLabelShown("0%"));
         EXPECT_FLOAT_EQ(iconScale(), 1);
     }
 }
@@ -145,18 +139,18 @@ TEST_F(Touch3DViewControllerTest, LiftingAPressingFingerResetsTheDisplay) {
     ASSERT_NE(start(), nullptr);
     press(engine::TouchPhase::BEGAN, 0.2f, 1);
     press(engine::TouchPhase::MOVED, 0.6f, 1);
-    ASSERT_TRUE(shows("50%"));
+    ASSERT_TRUE(isLabelShown("50%"));
 
     press(engine::TouchPhase::ENDED, 0.6f, 1);
 
-    EXPECT_TRUE(shows("0%"));
+    EXPECT_TRUE(isLabelShown("0%"));
     EXPECT_FLOAT_EQ(iconScale(), 1);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
 }
 
 TEST_F(Touch3DViewControllerTest, InstructionPhaseIgnoresPressureUntilStarted) {
     ASSERT_NE(start(createInstructionPhase), nullptr);
-    EXPECT_TRUE(shows("Press on the screen until it shows 100%."));
+    EXPECT_TRUE(isLabelShown("Press on the screen until it shows 100%."));
     EXPECT_TRUE(switchCalls(DETECTOR).empty());
 
     press(engine::TouchPhase::BEGAN, 0.2f, 1, {100, 600});
@@ -168,7 +162,7 @@ TEST_F(Touch3DViewControllerTest, InstructionPhaseIgnoresPressureUntilStarted) {
 
     ASSERT_TRUE(tapButton("Start"));
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RUNNING);
-    EXPECT_TRUE(shows("0%"));
+    EXPECT_TRUE(isLabelShown("0%"));
     EXPECT_EQ(switchCalls(DETECTOR), std::vector<bool>{true});
     app.did3DTouch(1);
     EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
@@ -185,12 +179,11 @@ TEST_F(Touch3DViewControllerTest, EachPhaseFailsWhenItsTimeRunsOut) {
     const Case cases[] = {
         {createInstructionPhase, 2, 60, {false}, "the instruction phase's countdown"},
         {&createAutoStartOnly, 2, 60, {false}, "a request that starts by itself waits too"},
-        {&createPressurePhase, 60, 2, {true, false}, "the pressure phase's own limit"},
+        {createPressurePhase, 60, 2, {true, false}, "the pressure phase's own limit"},
     };
     for (const Case& current : cases) {
         SCOPED_TRACE(current.reason);
-        pressureSeconds = current.pressureLimit;
-        ASSERT_NE(start(current.factory, current.seconds), nullptr);
+        ASSERT_NE(start(current.factory, current.seconds, current.pressureLimit), nullptr);
         stepFor(2.5);
         EXPECT_NE(check->state, DEVICE_CHECK_STATE_FAILED);
         stepFor(1);

@@ -24,12 +24,9 @@ constexpr float POLL = 0.3f;
 class CompassViewControllerTest : public CheckScreenFixture {
 protected:
     CompassViewController* start(int seconds, float tolerance = 5) {
-        CompassViewController* shown = startScreen<CompassViewController>(
-            DEVICE_CHECK_COMPASS, seconds, &CompassViewController::createScene);
-        if (shown) {
-            check->headingTolerance = tolerance;
-        }
-        return shown;
+        return startScreen<CompassViewController>(
+            DEVICE_CHECK_COMPASS, seconds, &CompassViewController::createScene,
+            [tolerance](DeviceCheckObject& prepared) { prepared.headingTolerance = tolerance; });
     }
 };
 

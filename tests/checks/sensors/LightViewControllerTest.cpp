@@ -28,12 +28,9 @@ class LightViewControllerTest : public CheckScreenFixture {
 protected:
     LightViewController* start(int seconds, float threshold = 0.01f,
                                SceneFactory factory = &LightViewController::createScene) {
-        LightViewController* shown =
-            startScreen<LightViewController>(DEVICE_CHECK_LIGHT, seconds, factory);
-        if (shown) {
-            check->brightnessThreshold = threshold;
-        }
-        return shown;
+        return startScreen<LightViewController>(
+            DEVICE_CHECK_LIGHT, seconds, factory,
+            [threshold](DeviceCheckObject& prepared) { prepared.brightnessThreshold = threshold; });
     }
 
     // Another scene over the screen and back: the screen enters again.

@@ -23,10 +23,13 @@ protected:
     PhoneCallViewController* start(bool isAdvance, bool isReachable, int seconds,
                                    const std::string& number = "900", int callSeconds = 30) {
         javaSide.setAnswer("isPhoneCallReachable", "()Z", isReachable);
-        pendingAdvance = isAdvance;
-        pendingNumber = number;
-        pendingCallSeconds = callSeconds;
-        return startScreen<PhoneCallViewController>(DEVICE_CHECK_CALL, seconds, &createConfigured);
+        return startScreen<PhoneCallViewController>(
+            DEVICE_CHECK_CALL, seconds, &PhoneCallViewController::createScene,
+            [isAdvance, &number, callSeconds](DeviceCheckObject& prepared) {
+                prepared.isCallAdvance = isAdvance;
+                prepared.phoneNumber = number;
+                prepared.callSeconds = callSeconds;
+            });
     }
     std::vector<std::string> dialled() const {
         std::vector<std::string> numbers;
@@ -38,17 +41,6 @@ protected:
         }
         return numbers;
     }
-
-private:
-    static engine::Scene* createConfigured(DeviceCheckObject* shown) {
-        shown->isCallAdvance = pendingAdvance;
-        shown->phoneNumber = pendingNumber;
-        shown->callSeconds = pendingCallSeconds;
-        return PhoneCallViewController::createScene(shown);
-    }
-    static inline bool pendingAdvance = false;
-    static inline std::string pendingNumber;
-    static inline int pendingCallSeconds = 0;
 };
 
 TEST_F(PhoneCallViewControllerTest, BasicModeDecidesShortlyAfterEntry) {

@@ -20,25 +20,16 @@ protected:
     // The screen of a place-down check with the request's texts and hand.
     PlacedownViewController* start(const std::string& text, const std::string& subtext,
                                    bool isLeft) {
-        // The screen reads them while it is built, so the factory writes them into the check.
-        pendingText = text;
-        pendingSubtext = subtext;
-        pendingIsLeft = isLeft;
-        return startScreen<PlacedownViewController>(DEVICE_CHECK_PLACEDOWN, 20,
-                                                    &createWithRequestTexts);
+        // The screen reads them while it is built.
+        return startScreen<PlacedownViewController>(
+            DEVICE_CHECK_PLACEDOWN, 20, &PlacedownViewController::createScene,
+            [&text, &subtext, isLeft](DeviceCheckObject& prepared) {
+                prepared.title = "placedown";
+                prepared.placedownText = text;
+                prepared.placedownSubtext = subtext;
+                prepared.isPlacedownLeft = isLeft;
+            });
     }
-
-    static engine::Scene* createWithRequestTexts(DeviceCheckObject* shown) {
-        shown->title = "placedown";
-        shown->placedownText = pendingText;
-        shown->placedownSubtext = pendingSubtext;
-        shown->isPlacedownLeft = pendingIsLeft;
-        return PlacedownViewController::createScene(shown);
-    }
-
-    static inline std::string pendingText;
-    static inline std::string pendingSubtext;
-    static inline bool pendingIsLeft = false;
 };
 
 TEST_F(PlacedownViewControllerTest, GuidedLayoutShowsTheRequestsTextsOrItsOwn) {

@@ -73,10 +73,19 @@ protected:
     // Fresh, with the check in that mode, the recorded calls forgotten first.
     TouchIDViewController* start(const Mode& mode, bool isGuidedMode = true) {
         settings->isGuidedMode = isGuidedMode;
-        nextMode = mode;
         javaSide.clearCalls();
-        return startScreen<TouchIDViewController>(DEVICE_CHECK_TOUCH_ID, mode.answerSeconds,
-                                                  &createInMode);
+        return startScreen<TouchIDViewController>(
+            DEVICE_CHECK_TOUCH_ID, mode.answerSeconds, &TouchIDViewController::createScene,
+            [mode](DeviceCheckObject& prepared) {
+                prepared.title = "touchid";
+                prepared.isTouchIDAdvance = mode.isAdvance;
+                prepared.isTouchIDSemi = mode.isSemi;
+                prepared.isManual = mode.isManual;
+                prepared.isTouchIDLinux = mode.isLinux;
+                prepared.touchIDLinuxSeconds = mode.linuxSeconds;
+                prepared.answerSeconds = mode.answerSeconds;
+                DataManager::getInstance()->isSingleCheck = mode.isSingleCheck;
+            });
     }
 
     void writeStationFile(const std::string& text) const {
@@ -112,21 +121,6 @@ protected:
     int stationLookUps() const { return countJavaCalls("getSharingFilePath"); }
 
     const std::filesystem::path sharedFolder = environment.getRoot() / "shared";
-
-private:
-    static inline Mode nextMode;
-
-    static engine::Scene* createInMode(DeviceCheckObject* shown) {
-        shown->title = "touchid";
-        shown->isTouchIDAdvance = nextMode.isAdvance;
-        shown->isTouchIDSemi = nextMode.isSemi;
-        shown->isManual = nextMode.isManual;
-        shown->isTouchIDLinux = nextMode.isLinux;
-        shown->touchIDLinuxSeconds = nextMode.linuxSeconds;
-        shown->answerSeconds = nextMode.answerSeconds;
-        DataManager::getInstance()->isSingleCheck = nextMode.isSingleCheck;
-        return TouchIDViewController::createScene(shown);
-    }
 };
 
 TEST_F(TouchIDViewControllerTest, DefaultModeGivesThePlatformsVerdictAMomentAfterOpening) {

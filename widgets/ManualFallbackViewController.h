@@ -39,7 +39,8 @@ protected:
     // question cannot be made, while a missing button stays absent, since the countdown still
     // ends the check.
     bool addFormLayer(engine::Vec2 questionOrigin);
-    // The form's buttons and the surface of the automatic form.
+    // The form's buttons, the question unless the guided automatic form shows the surface
+    // instead, and the surface of the automatic form.
     void showFormButtons();
     // The answer countdown from the start and the form's question; in guided mode the hand's
     // hint of the automatic form, or no hand for the manual one.

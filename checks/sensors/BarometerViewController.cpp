@@ -64,9 +64,7 @@ void BarometerViewController::didUpdateBarometer(float pressure) {
         return;
     }
     if (pressure != 0 && pressureReading == 0 && gaugeImage) {
-        // The task keeps the screen alive until it has run.
-        engine::RefPtr<BarometerViewController> self(this);
-        engine::Director::getInstance()->performOnMainThread([self] { self->showGauge(); });
+        performOnMainThreadIfRunning([this] { showGauge(); });
     }
     pressureReading = pressure;
 }

@@ -73,10 +73,7 @@ void CompassViewController::didUpdateHeading(float degrees) {
     if (degrees != 0 && referenceHeading == 0) {
         referenceHeading = degrees;
         if (compassImage) {
-            // The task holds the screen, which may leave before the queue runs.
-            engine::RefPtr<CompassViewController> screen(this);
-            engine::Director::getInstance()->performOnMainThread(
-                [screen] { screen->showCompass(); });
+            performOnMainThreadIfRunning([this] { showCompass(); });
         }
     }
     currentHeading = degrees;

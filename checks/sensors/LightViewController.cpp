@@ -89,10 +89,7 @@ void LightViewController::didUpdateBrightness(float value) {
         passChecking();
         return;
     }
-    // The task holds the screen, which may leave before the queue runs.
-    engine::RefPtr<LightViewController> screen(this);
-    engine::Director::getInstance()->performOnMainThread(
-        [screen] { screen->phoneImage->setTexture(PHONE_BRIGHT_IMAGE); });
+    performOnMainThreadIfRunning([this] { phoneImage->setTexture(PHONE_BRIGHT_IMAGE); });
     isPassPending = true;
     phoneImage->runAction(
         engine::Sequence::create(engine::DelayTime::create(PASS_DELAY_SECONDS),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "native/NativeUtils.h"
+
 namespace {
 
 constexpr float IPHONE_PLUS_LOW_THRESHOLD = 0.002f;
@@ -225,4 +227,18 @@ void VibrationDetector::recalibrate() {
 void VibrationDetector::resetCounts() {
     streakCount = 0;
     quietCount = 0;
+}
+
+bool switchMotorFor(VibrationDetector::Step step) {
+    switch (step) {
+        case VibrationDetector::Step::SWITCH_MOTOR_ON:
+        case VibrationDetector::Step::SWITCH_MOTOR_OFF:
+            NativeUtils::setVibrationDetector(step == VibrationDetector::Step::SWITCH_MOTOR_ON);
+            return false;
+        case VibrationDetector::Step::PASSED:
+            return true;
+        case VibrationDetector::Step::NOTHING:
+            return false;
+    }
+    return false;
 }

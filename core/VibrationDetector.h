@@ -85,3 +85,6 @@ private:
     void recalibrate();
     void resetCounts();
 };
+
+// Switches the phone's vibration motor as the step says; true when the step is the pass.
+bool switchMotorFor(VibrationDetector::Step step);

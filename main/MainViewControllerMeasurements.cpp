@@ -188,18 +188,8 @@ void MainViewController::didUpdateAccelerometer(float x, float y, float z) {
     if (!isCurrentCheckOpenOfKind(DEVICE_CHECK_VIBRATION) || currentCheck->isManual) {
         return;
     }
-    switch (vibrationDetector.addSample(x, y, z)) {
-        case VibrationDetector::Step::SWITCH_MOTOR_ON:
-            NativeUtils::setVibrationDetector(true);
-            break;
-        case VibrationDetector::Step::SWITCH_MOTOR_OFF:
-            NativeUtils::setVibrationDetector(false);
-            break;
-        case VibrationDetector::Step::PASSED:
-            passCheckingAutoTest();
-            break;
-        case VibrationDetector::Step::NOTHING:
-            break;
+    if (switchMotorFor(vibrationDetector.addSample(x, y, z))) {
+        passCheckingAutoTest();
     }
 }
 

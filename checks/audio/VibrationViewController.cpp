@@ -64,18 +64,8 @@ void VibrationViewController::didUpdateAccelerometer(float x, float y, float z) 
     if (check->isFinished()) {
         return;
     }
-    switch (detector.addSample(x, y, z)) {
-        case VibrationDetector::Step::SWITCH_MOTOR_ON:
-            NativeUtils::setVibrationDetector(true);
-            break;
-        case VibrationDetector::Step::SWITCH_MOTOR_OFF:
-            NativeUtils::setVibrationDetector(false);
-            break;
-        case VibrationDetector::Step::PASSED:
-            passChecking();
-            break;
-        case VibrationDetector::Step::NOTHING:
-            break;
+    if (switchMotorFor(detector.addSample(x, y, z))) {
+        passChecking();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -26,10 +27,15 @@ bool QRDrawNode::init(float sizeValue, const std::string& textValue) {
     return true;
 }
 
+// The whole text, zero bytes included: a link cut at its first zero byte would read back as
+// another link.
 void QRDrawNode::updateCode(const std::string& textValue) {
     text = textValue;
-    if (encodeData(LEVEL_L, SMALLEST_VERSION, true, AUTOMATIC_MASK, text.c_str(),
-                   ZERO_TERMINATED)) {
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        return;
+    }
+    if (encodeData(LEVEL_L, SMALLEST_VERSION, true, AUTOMATIC_MASK, text.data(),
+                   static_cast<int>(text.size()))) {
         drawSymbol();
     }
 }
@@ -55,21 +61,27 @@ bool QRDrawNode::encodeData(int levelValue, int versionValue, bool autoExtend, i
 
 // Column i and row j (row 0 at the top) cover x from m i to m (i + 1) and y from m (count - 1 -
 // j) to m (count - j), y growing upward. Only the whole part of `size` counts, so a fraction
-// leaves a thin strip on the top and right.
+// leaves a thin strip on the top and right. The light modules come first and the dark ones
+// after them, so the renderer fills each colour as one area: dark modules that meet at an edge
+// between pixels then leave no light seam.
 void QRDrawNode::drawSymbol() {
     clear();
     const float side = std::floor(size) / static_cast<float>(moduleCount);
     const float extent = side * static_cast<float>(moduleCount);
     drawSquare(0, 0, extent, extent, engine::Color4F::WHITE);
-    for (int column = 0; column < moduleCount; ++column) {
-        const float left = side * static_cast<float>(column);
-        const float right = side * static_cast<float>(column + 1);
-        for (int row = 0; row < moduleCount; ++row) {
-            const float bottom = side * static_cast<float>(moduleCount - 1 - row);
-            const float top = side * static_cast<float>(moduleCount - row);
-            drawSquare(
-                left, bottom, right, top,
-                moduleData[column][row] != 0 ? engine::Color4F::BLACK : engine::Color4F::WHITE);
+    for (const bool isDark : {false, true}) {
+        for (int column = 0; column < moduleCount; ++column) {
+            const float left = side * static_cast<float>(column);
+            const float right = side * static_cast<float>(column + 1);
+            for (int row = 0; row < moduleCount; ++row) {
+                if ((moduleData[column][row] != 0) != isDark) {
+                    continue;
+                }
+                const float bottom = side * static_cast<float>(moduleCount - 1 - row);
+                const float top = side * static_cast<float>(moduleCount - row);
+                drawSquare(left, bottom, right, top,
+                           isDark ? engine::Color4F::BLACK : engine::Color4F::WHITE);
+            }
         }
     }
 }

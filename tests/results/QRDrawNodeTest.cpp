@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -110,12 +110,11 @@ bool sameDrawing(const Drawing& first, const Drawing& second) {
            std::equal(first.shapes.begin(), first.shapes.end(), second.shapes.begin(),
                       second.shapes.end(), [](const Shape& a, const Shape& b) {
                           return a.kind == b.kind && a.fillColor == b.fillColor &&
-                                 a.borderColor == b.borderColor &&
-                                 a.borderWidth == b.borderWidth;
+                                 a.borderColor == b.borderColor && a.borderWidth == b.borderWidth;
                       });
 }
 
-TEST_F(QRDrawNodeTest, DrawsAWhiteSquareThenOneSquarePerModule) {
+TEST_F(QRDrawNodeTest, DrawsAWhiteSquareThenOneSquarePerModuleLightBeforeDark) {
     QRDrawNode* node = QRDrawNode::create(330, "HELLO WORLD");
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->getModuleCount(), 21);
@@ -136,6 +135,12 @@ TEST_F(QRDrawNodeTest, DrawsAWhiteSquareThenOneSquarePerModule) {
                     shape.fillColor == engine::Color4F::WHITE);
         darkCount += isBlack(shape.fillColor) ? 1 : 0;
     }
+    // The renderer fills each colour's run of squares as one area, so no seam parts two dark
+    // modules: every light square comes before the first dark one.
+    const auto firstDark = std::find_if(
+        shapes.begin(), shapes.end(), [](const Shape& shape) { return isBlack(shape.fillColor); });
+    EXPECT_TRUE(std::none_of(firstDark, shapes.end(),
+                             [](const Shape& shape) { return !isBlack(shape.fillColor); }));
     size_t darkModules = 0;
     for (int column = 0; column < 21; ++column) {
         for (int row = 0; row < 21; ++row) {
@@ -251,10 +256,25 @@ TEST_F(QRDrawNodeTest, DrawsTheLongestTextOfVersion40) {
     EXPECT_EQ(decodeImage(paintDrawing(*node, 708)), text);
 }
 
-TEST_F(QRDrawNodeTest, UpdateCodeTakesTheBytesUpToTheFirstZero) {
-    QRDrawNode* node = QRDrawNode::create(400, std::string("abc\0def", 7));
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(decodeImage(paintDrawing(*node, 400)), "abc");
+TEST_F(QRDrawNodeTest, UpdateCodeEncodesZeroBytesWithTheRest) {
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {std::string("abc\0def", 7), "a zero byte inside"},
+        {std::string("\0abc", 4), "a zero byte first"},
+        {std::string("abc\0", 4), "a zero byte last"},
+        {std::string(1, '\0'), "a zero byte alone"},
+        {std::string(LINK) + std::string("\0&next=1", 8), "a link with a zero byte"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.reason);
+        QRDrawNode* node = QRDrawNode::create(400, testCase.text);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getText(), testCase.text);
+        EXPECT_EQ(decodeImage(paintDrawing(*node, 400)), testCase.text);
+    }
 }
 
 TEST_F(QRDrawNodeTest, EncodeDataTakesTheGivenLengthAndLeavesTheDrawing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "tests/results/ResultTestSupport.h"
 #include "tests/results/SymbolDecoder.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/ScreenPicture.h"
 
 namespace {
 
@@ -65,6 +68,115 @@ TEST_F(QRCodeViewControllerTest, ShowsTheCodeOfTheLinkAndTheLinkUnderIt) {
     engine::Label* link = findLabel(screen, LINK);
     ASSERT_NE(link, nullptr);
     EXPECT_LT(contentCentre(link).y, node->convertToWorldSpace(engine::Vec2()).y);
+}
+
+// Where the drawn symbol lies in the window's pixels, row 0 at the top.
+struct SymbolArea {
+    float left = 0;
+    float top = 0;
+    float moduleSide = 0;
+    int moduleCount = 0;
+};
+
+SymbolArea areaOf(const QRDrawNode& node) {
+    const float extent = std::floor(node.getSize());
+    const engine::Vec2 lowerLeft = node.convertToWorldSpace(engine::Vec2());
+    const engine::Vec2 upperRight = node.convertToWorldSpace(engine::Vec2(extent, extent));
+    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
+    return {lowerLeft.x, windowHeight - upperRight.y,
+            (upperRight.x - lowerLeft.x) / static_cast<float>(node.getModuleCount()),
+            node.getModuleCount()};
+}
+
+// The window's pixels round the symbol, with a margin of four modules for zbar's quiet zone.
+GreyImage readSymbol(const ScreenPicture& picture, const SymbolArea& area) {
+    const float margin = 4 * area.moduleSide;
+    const auto left = static_cast<int>(std::floor(area.left - margin));
+    const auto top = static_cast<int>(std::floor(area.top - margin));
+    const auto side = static_cast<int>(
+        std::ceil(area.moduleSide * static_cast<float>(area.moduleCount) + 2 * margin));
+    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
+    GreyImage image{side, side, {}};
+    for (int row = top; row < top + side; ++row) {
+        for (int column = left; column < left + side; ++column) {
+            const engine::Color3B pixel = picture.colourAt(
+                {static_cast<float>(column) + 0.5f, windowHeight - static_cast<float>(row) - 0.5f});
+            image.pixels.push_back(static_cast<uint8_t>((pixel.r + pixel.g + pixel.b) / 3));
+        }
+    }
+    return image;
+}
+
+// The pixels that lie wholly on dark modules yet are not black: a seam where two dark modules
+// meet shows up here, the grey edge of a dark module next to a light one does not.
+std::vector<std::string> findLightPixelsOnDarkModules(const ScreenPicture& picture,
+                                                      const QRDrawNode& node,
+                                                      const SymbolArea& area, int& checkedPixels) {
+    const auto modulesUnder = [&area](float start, int pixel) {
+        return std::pair{
+            static_cast<int>(std::floor((static_cast<float>(pixel) - start) / area.moduleSide)),
+            static_cast<int>(std::ceil((static_cast<float>(pixel) + 1 - start) / area.moduleSide)) -
+                1};
+    };
+    const auto isAllDark = [&](std::pair<int, int> columns, std::pair<int, int> rows) {
+        if (columns.first < 0 || rows.first < 0 || columns.second >= area.moduleCount ||
+            rows.second >= area.moduleCount) {
+            return false;
+        }
+        for (int column = columns.first; column <= columns.second; ++column) {
+            for (int row = rows.first; row <= rows.second; ++row) {
+                if (node.getModuleData()[column][row] == 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
+    const auto extent =
+        static_cast<int>(std::ceil(area.moduleSide * static_cast<float>(area.moduleCount)));
+    std::vector<std::string> light;
+    checkedPixels = 0;
+    for (int row = static_cast<int>(area.top); row <= static_cast<int>(area.top) + extent; ++row) {
+        for (int column = static_cast<int>(area.left);
+             column <= static_cast<int>(area.left) + extent; ++column) {
+            if (!isAllDark(modulesUnder(area.left, column), modulesUnder(area.top, row))) {
+                continue;
+            }
+            ++checkedPixels;
+            const engine::Color3B pixel = picture.colourAt(
+                {static_cast<float>(column) + 0.5f, windowHeight - static_cast<float>(row) - 0.5f});
+            if (pixel.r != 0 || pixel.g != 0 || pixel.b != 0) {
+                light.push_back(std::to_string(column) + "," + std::to_string(row) + ": " +
+                                std::to_string(pixel.r));
+            }
+        }
+    }
+    return light;
+}
+
+TEST_F(QRCodeViewControllerTest, PictureOfTheCodeReadsAsTheLinkAndIsBlackOnEveryDarkModule) {
+    const engine::Size displays[] = {{640, 1136}, {1080, 1920}};
+    for (const engine::Size& display : displays) {
+        SCOPED_TRACE(std::to_string(display.width) + " x " + std::to_string(display.height));
+        startFresh();
+        engine::Director::getInstance()->setWindowSize(display);
+        const ScreenPicture picture;
+        ASSERT_TRUE(picture.isReady());
+        ASSERT_NE(pushScreen(LINK), nullptr);
+        const QRDrawNode* node = code();
+        ASSERT_NE(node, nullptr);
+        ASSERT_GT(node->getModuleCount(), 0);
+        const SymbolArea area = areaOf(*node);
+
+        EXPECT_EQ(decodeImage(readSymbol(picture, area)), LINK);
+        int checkedPixels = 0;
+        const std::vector<std::string> light =
+            findLightPixelsOnDarkModules(picture, *node, area, checkedPixels);
+        EXPECT_GT(checkedPixels, 0);
+        EXPECT_TRUE(light.empty())
+            << light.size() << " light pixels, the first at " << light.front();
+    }
 }
 
 TEST_F(QRCodeViewControllerTest, OpensOnlyWebLinksWhenTheTextIsTapped) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/GLView.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TextureCache.h"
 
@@ -20,7 +21,9 @@ Director::Director()
 
 Director::~Director() = default;
 
-void Director::runWithScene(Scene* scene) { pushScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    pushScene(scene);
+}
 
 void Director::pushScene(Scene* scene) {
     if (scene) {
@@ -53,7 +56,9 @@ void Director::replaceScene(Scene* scene) {
     sceneStack.pushBack(scene);
 }
 
-void Director::end() { ended = true; }
+void Director::end() {
+    ended = true;
+}
 
 void Director::step(float dt) {
     if (!animating) {
@@ -122,12 +127,21 @@ void Director::applySceneChange() {
     }
 }
 
-void Director::setOpenGLView(GLView* view) { openGLView = view; }
+void Director::setOpenGLView(GLView* view) {
+    openGLView = view;
+}
 
 void Director::setWindowSize(Size size) {
     windowSize = size;
     visibleSize = size;
     visibleOrigin = {};
+}
+
+Node* Director::getOverlay() {
+    if (!overlay) {
+        overlay = Node::create();
+    }
+    return overlay.get();
 }
 
 void Director::setVisibleRect(Vec2 origin, Size size) {
@@ -145,6 +159,7 @@ void Director::reset() {
     scheduler.reset();
     actionManager.reset();
     eventDispatcher->reset();
+    overlay.reset();
     textureCache->removeAllTextures();
     {
         std::lock_guard lock(queueMutex);

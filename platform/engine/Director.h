@@ -15,6 +15,7 @@ namespace engine {
 
 class EventDispatcher;
 class GLView;
+class Node;
 class Scene;
 class TextureCache;
 
@@ -79,6 +80,10 @@ public:
     TextureCache* getTextureCache() { return textureCache.get(); }
     void setRenderer(Renderer* value) { renderer = value; }
     Renderer* getRenderer() const { return renderer; }
+    // Drawn over every scene, in window points, as the platform's own views (an ad banner,
+    // say) lie over the engine's surface: renderers draw it after the running scene, and
+    // off-screen drawings of a scene leave it out.
+    Node* getOverlay();
 
     // Back to a fresh director: no scenes, timers, actions, listeners or queued work.
     void reset();
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<EventDispatcher> eventDispatcher;
     std::unique_ptr<TextureCache> textureCache;
     Renderer* renderer = nullptr;
+    RefPtr<Node> overlay;
     std::mutex queueMutex;
     std::vector<std::function<void()>> queuedFunctions;
 };

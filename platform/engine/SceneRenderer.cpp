@@ -65,6 +65,7 @@ bool SceneRenderer::paintFrame() {
     if (frameScene) {
         frameScene->visit(*canvas, AffineTransform{}, 1);
     }
+    Director::getInstance()->getOverlay()->visit(*canvas, AffineTransform{}, 1);
     isPainted = true;
     return true;
 }

@@ -13,12 +13,12 @@ namespace engine {
 class CairoCanvas;
 class PangoTextLayouter;
 
-// Draws frames of the running scene into an RGBA image of the window's size, one pixel a
-// point, over black. A frame is painted when it is first looked at, so a run that keeps
-// a picture of a few moments costs no drawing in the frames between; it then shows what
-// the scene holds at that moment. While attached it is the director's renderer and labels
-// measure their text with the Pango layouter that draws it, so attach it before the
-// scenes are built.
+// Draws frames of the running scene, and the director's overlay over it, into an RGBA image of
+// the window's size, one pixel a point, over black. A frame is painted when it is first looked at,
+// so a run that keeps a picture of a few moments costs no drawing in the frames between; it then
+// shows what the scene holds at that moment. While attached it is the director's renderer and
+// labels measure their text with the Pango layouter that draws it, so attach it before the scenes
+// are built.
 class SceneRenderer : public Renderer {
 public:
     // Registers the app's font files as the assets folder holds them now. Null when the

@@ -330,6 +330,28 @@ TEST_F(SceneRendererTest, DrawsATextureReplacedBetweenFrames) {
     EXPECT_TRUE(isNear(pixelAt({32, 32}), GREEN, 0));
 }
 
+TEST_F(SceneRendererTest, DrawsTheOverlayOverEveryScene) {
+    director->getOverlay()->addChild(layerAt(RED, {0, 0, 64, 8}));
+    Scene* first = Scene::create();
+    first->addChild(layerAt(GREEN, {0, 0, 64, 64}));
+    show(first);
+    EXPECT_TRUE(isNear(pixelAt({32, 4}), RED, 0));
+    EXPECT_TRUE(isNear(pixelAt({32, 12}), GREEN, 0));
+
+    Scene* second = Scene::create();
+    second->addChild(layerAt(BLUE, {0, 0, 64, 64}));
+    director->replaceScene(second);
+    director->step(director->getAnimationInterval());
+    EXPECT_TRUE(isNear(pixelAt({32, 4}), RED, 0));
+    EXPECT_TRUE(isNear(pixelAt({32, 12}), BLUE, 0));
+
+    director->reset();
+    renderer->attach();
+    director->setWindowSize({WINDOW_SIDE, WINDOW_SIDE});
+    show(Scene::create());
+    EXPECT_TRUE(isNear(pixelAt({32, 4}), BLACK, 0)) << "a reset director has an empty overlay";
+}
+
 TEST_F(SceneRendererTest, SavesTheLastFrameAsAPNGOfTheWindowSize) {
     const std::string path = (folder / "frame.png").string();
     EXPECT_FALSE(renderer->saveFrame(path));

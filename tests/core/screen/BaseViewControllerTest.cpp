@@ -18,6 +18,7 @@
 #include "platform/java/JavaSide.h"
 #include "platform/java/RecordingJavaSide.h"
 #include "tests/native/ads/AdsFixture.h"
+#include "tests/support/ScreenPicture.h"
 #include "widgets/ZyIndicator.h"
 
 namespace {
@@ -189,6 +190,48 @@ TEST_F(BaseViewControllerTest, BannerSpinnerRunsInTheStrip) {
     // The wheel is half as wide as the strip is high.
     ASSERT_EQ(screen->bannerIndicator->getChildrenCount(), 1u);
     EXPECT_NEAR(screen->bannerIndicator->getChildren()[0]->getBoundingBox().size.width, 75, 0.01f);
+}
+
+TEST_F(BaseViewControllerTest, ALoadedBannerCoversTheStripAndAFailedOneLeavesTheWheel) {
+    struct Case {
+        ads::LoadOutcome outcome;
+        bool isBannerShown;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {ads::LoadOutcome::LOADED, true, "the banner loads in the frame after the entry"},
+        {ads::LoadOutcome::FAILED, false, "every load fails"},
+    };
+    const engine::Size phone{1080, 1920};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        startFresh();
+        engine::Director::getInstance()->setWindowSize(phone);
+        const ScreenPicture picture;
+        ASSERT_TRUE(picture.isReady());
+        startApp(phone, 480);
+        ads::AdPlugin::setLoadOutcome(c.outcome);
+        RecordingScreen* screen = runScreen(nullptr, false);
+        ASSERT_NE(screen, nullptr);
+        step();
+
+        std::vector<AdCall> expected{AdCall::cache("bottom2")};
+        if (c.isBannerShown) {
+            expected.push_back(AdCall::show("bottom2"));
+        }
+        EXPECT_EQ(placementCalls(), expected);
+        EXPECT_EQ(isCachePending(NativeUtils::AdPlacement::BOTTOM), !c.isBannerShown);
+        EXPECT_TRUE(screen->bannerIndicator->isVisibleOnStage());
+        // The strip is 150 high; the wheel turns at its middle.
+        const engine::Color3B bannerGrey{ads::AdPlugin::BANNER_GREY, ads::AdPlugin::BANNER_GREY,
+                                         ads::AdPlugin::BANNER_GREY};
+        for (const engine::Vec2 point : {engine::Vec2(540, 75), engine::Vec2(20, 75),
+                                         engine::Vec2(1060, 75), engine::Vec2(540, 140)}) {
+            EXPECT_EQ(picture.colourAt(point) == bannerGrey, c.isBannerShown)
+                << point.x << ", " << point.y;
+        }
+        EXPECT_FALSE(picture.colourAt({540, 160}) == bannerGrey) << "above the strip";
+    }
 }
 
 TEST_F(BaseViewControllerTest, KindsWithoutABannerStripGetTheWholeHeight) {

@@ -3,8 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneRenderer.h"
 
 namespace ads {
 namespace {
@@ -41,8 +48,16 @@ void fireEveryEvent() {
 
 class AdPluginTest : public testing::Test {
 protected:
-    void SetUp() override { AdPlugin::reset(); }
-    void TearDown() override { AdPlugin::reset(); }
+    void SetUp() override { startFresh(); }
+    void TearDown() override { startFresh(); }
+
+    static void startFresh() {
+        engine::Director::getInstance()->reset();
+        AdPlugin::reset();
+        engine::Device::setDPI(160);
+    }
+
+    static void step() { engine::Director::getInstance()->step(0); }
 };
 
 TEST_F(AdPluginTest, RecordsSetUpAndPlacementCallsInOrder) {
@@ -126,6 +141,163 @@ TEST_F(AdPluginTest, EventsWithoutAListenerAreDropped) {
     AdPlugin::setListener(nullptr);
     fireEveryEvent();
     EXPECT_EQ(AdPlugin::getListener(), nullptr);
+}
+
+TEST_F(AdPluginTest, BannerLoadsEndInTheNextFrameAsTheOutcomeSays) {
+    struct Case {
+        LoadOutcome outcome;
+        std::string name;
+        std::optional<std::pair<int, int>> currentSize;
+        bool isLoaded;
+        bool isFailed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {LoadOutcome::LOADED, "bottom2", std::nullopt, true, false, "a banner that loads"},
+        {LoadOutcome::LOADED, "top9", std::nullopt, true, false, "a top banner that loads"},
+        {LoadOutcome::FAILED, "bottom2", std::nullopt, false, true, "a banner that fails"},
+        {LoadOutcome::NONE, "bottom2", std::nullopt, false, false, "loads without an answer"},
+        {LoadOutcome::LOADED, "interstitial", std::nullopt, false, false, "no banner"},
+        {LoadOutcome::FAILED, "rewarded", std::nullopt, false, false, "no banner either"},
+        {LoadOutcome::LOADED, "smartbottom", std::nullopt, false, false,
+         "an adaptive banner of no known size"},
+        {LoadOutcome::LOADED, "smartbottom", std::pair{468, 60}, true, false,
+         "an adaptive banner of the plugin's current size"},
+        {LoadOutcome::LOADED, "bottom", std::pair{0, 0}, false, false,
+         "a banner whose current size is nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        startFresh();
+        testing::StrictMock<MockAdListener> listener;
+        AdPlugin::setListener(&listener);
+        AdPlugin::setLoadOutcome(c.outcome);
+        if (c.currentSize) {
+            AdPlugin::setCurrentBannerSize(c.name, c.currentSize->first, c.currentSize->second);
+        }
+        AdPlugin::cache(c.name);
+        EXPECT_FALSE(AdPlugin::isAvailable(c.name)) << "not before the next frame";
+
+        EXPECT_CALL(listener, adViewDidReceiveAd(c.name)).Times(c.isLoaded ? 1 : 0);
+        EXPECT_CALL(listener, adViewDidFailToReceiveAdWithError(c.name, AdPlugin::NO_FILL_MESSAGE))
+            .Times(c.isFailed ? 1 : 0);
+        step();
+        EXPECT_EQ(AdPlugin::isAvailable(c.name), c.isLoaded);
+        testing::Mock::VerifyAndClearExpectations(&listener);
+        AdPlugin::setListener(nullptr);
+    }
+}
+
+TEST_F(AdPluginTest, ALoadThatEndsAfterAResetAnswersNothing) {
+    testing::StrictMock<MockAdListener> listener;
+    AdPlugin::setLoadOutcome(LoadOutcome::LOADED);
+    AdPlugin::cache("bottom");
+    AdPlugin::reset();
+    AdPlugin::setListener(&listener);
+    step();
+    EXPECT_FALSE(AdPlugin::isAvailable("bottom"));
+}
+
+TEST_F(AdPluginTest, ShowsAnAvailableBannerAsAPlaceholderOfItsSizeAtItsEdgeOfTheScreen) {
+    struct Case {
+        std::string name;
+        engine::Size visible;
+        int dpi;
+        std::optional<std::pair<int, int>> currentSize;
+        engine::Rect banner;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"bottom2",
+         {1080, 1920},
+         480,
+         std::nullopt,
+         {0, 0, 1080, 150},
+         "360 x 50 points at three screen units a point"},
+        {"top",
+         {1080, 1920},
+         480,
+         std::nullopt,
+         {60, 1770, 960, 150},
+         "a top banner, centred across the top"},
+        {"bottom", {640, 1136}, 320, std::nullopt, {0, 0, 640, 100}, "320 x 50 points at 2"},
+        {"bottom6", {1536, 2048}, 320, std::nullopt, {0, 0, 1536, 180}, "768 x 90 points at 2"},
+        {"smartbottom",
+         {1100, 1900},
+         160,
+         std::pair{550, 50},
+         {275, 0, 550, 50},
+         "an adaptive banner of the plugin's current size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        startFresh();
+        engine::Director::getInstance()->setVisibleRect({}, c.visible);
+        engine::Device::setDPI(c.dpi);
+        if (c.currentSize) {
+            AdPlugin::setCurrentBannerSize(c.name, c.currentSize->first, c.currentSize->second);
+        }
+        AdPlugin::setLoadOutcome(LoadOutcome::LOADED);
+        AdPlugin::show(c.name);
+        EXPECT_EQ(AdPlugin::getShownBanner(c.name), nullptr) << "not loaded yet";
+        AdPlugin::cache(c.name);
+        step();
+        AdPlugin::show(c.name);
+        AdPlugin::show(c.name);
+        const engine::Node* banner = AdPlugin::getShownBanner(c.name);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(engine::Director::getInstance()->getOverlay()->getChildrenCount(), 1u)
+            << "a banner shown again stays one";
+        const engine::Rect box = banner->getBoundingBox();
+        EXPECT_FLOAT_EQ(box.origin.x, c.banner.origin.x);
+        EXPECT_FLOAT_EQ(box.origin.y, c.banner.origin.y);
+        EXPECT_FLOAT_EQ(box.size.width, c.banner.size.width);
+        EXPECT_FLOAT_EQ(box.size.height, c.banner.size.height);
+
+        AdPlugin::hide(c.name);
+        EXPECT_EQ(AdPlugin::getShownBanner(c.name), nullptr);
+        EXPECT_TRUE(AdPlugin::isAvailable(c.name)) << "a hidden banner stays loaded";
+    }
+}
+
+TEST_F(AdPluginTest, ShowsNothingForPlacementsThatAreNoLoadedBanner) {
+    AdPlugin::setAvailable("interstitial", true);
+    AdPlugin::show("interstitial");
+    AdPlugin::show("bottom");
+    EXPECT_EQ(engine::Director::getInstance()->getOverlay()->getChildrenCount(), 0u);
+
+    AdPlugin::setAvailable("bottom", true);
+    AdPlugin::show("bottom");
+    ASSERT_NE(AdPlugin::getShownBanner("bottom"), nullptr);
+    AdPlugin::reset();
+    EXPECT_EQ(AdPlugin::getShownBanner("bottom"), nullptr) << "a reset takes the banner away";
+}
+
+TEST_F(AdPluginTest, TheBannerIsAPlainGreyPictureOverTheApp) {
+    std::unique_ptr<engine::SceneRenderer> renderer = engine::SceneRenderer::create();
+    ASSERT_NE(renderer, nullptr);
+    renderer->attach();
+    engine::Director* director = engine::Director::getInstance();
+    director->setWindowSize({640, 1136});
+    engine::Device::setDPI(320);
+    AdPlugin::setAvailable("bottom", true);
+    AdPlugin::show("bottom");
+    director->runWithScene(engine::Scene::create());
+    step();
+
+    // Rows from the top: the banner fills the lowest 100 with an edge of 2.
+    const auto grey = [&renderer](int column, int row) {
+        const engine::Color4B pixel = renderer->getPixel(column, row);
+        EXPECT_EQ(pixel.r, pixel.g);
+        EXPECT_EQ(pixel.g, pixel.b);
+        return pixel.r;
+    };
+    EXPECT_EQ(grey(320, 1086), AdPlugin::BANNER_GREY);
+    EXPECT_EQ(grey(0, 1135), AdPlugin::BANNER_EDGE_GREY);
+    EXPECT_EQ(grey(320, 1036), AdPlugin::BANNER_EDGE_GREY);
+    EXPECT_EQ(grey(320, 1038), AdPlugin::BANNER_GREY);
+    EXPECT_EQ(grey(320, 1035), 0) << "the scene above the banner";
+    renderer->detach();
 }
 
 }  // namespace

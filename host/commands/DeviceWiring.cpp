@@ -12,6 +12,7 @@
 #include "native/ImagePickerDelegate.h"
 #include "native/JniEntryPoints.h"
 #include "native/NativeUtils.h"
+#include "platform/ads/AdPlugin.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/java/RecordingJavaSide.h"
@@ -128,6 +129,8 @@ void reportHeardTone(device::SimulatedDevice& phone) {
 }
 
 void connectDeviceToCore(device::SimulatedDevice& phone) {
+    ads::AdPlugin::setLoadOutcome(phone.getProfile().adsLoad ? ads::LoadOutcome::LOADED
+                                                             : ads::LoadOutcome::FAILED);
     phone.onCamerasRequested(
         [](std::vector<std::string> list) { NativeUtils::didFinishGetCameras(list); });
     phone.onMicrophonesRequested(

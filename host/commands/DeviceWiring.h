@@ -7,6 +7,7 @@
 // sensors read (location, heading, pressure, brightness, acceleration, audio frequency and touch
 // force) as platform events, which the core handles at the next frame. The camera answers the
 // image picker with a photo and a frame request with a frame, brighter while the torch is on.
+// Banners load, or fail to, as the profile's ad network says.
 namespace host {
 
 void connectDeviceToCore(device::SimulatedDevice& phone);

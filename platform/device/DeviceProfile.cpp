@@ -166,6 +166,7 @@ std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
     for (const ProfileFlag& flag : SHAKE_FLAGS) {
         readFlag(document, flag, profile);
     }
+    readFlag(document, {"adsLoad", &DeviceProfile::adsLoad}, profile);
     for (const TextMember& member : TEXT_MEMBERS) {
         const rapidjson::Value* value = findMember(document, member.name);
         if (value != nullptr && value->IsString()) {

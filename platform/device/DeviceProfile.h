@@ -102,6 +102,10 @@ struct DeviceProfile {
     std::vector<std::string> microphones;
 
     SensorReadings sensors;
+
+    // The ad network: true when the banners that the app asks for load, false when every
+    // load fails.
+    bool adsLoad = true;
 };
 
 // A flag of the profile together with the name of the Java query, and JSON member, that

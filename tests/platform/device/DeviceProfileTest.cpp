@@ -48,6 +48,12 @@ TEST(DeviceProfileTest, MembersOfTheWrongTypeKeepTheDefaults) {
     EXPECT_EQ(profile->sensors.latitude, defaults.sensors.latitude);
 }
 
+TEST(DeviceProfileTest, AdsLoadUnlessTheProfileSaysTheyFail) {
+    EXPECT_TRUE(readDeviceProfile("{}")->adsLoad);
+    EXPECT_FALSE(readDeviceProfile(R"({"adsLoad": false})")->adsLoad);
+    EXPECT_TRUE(readDeviceProfile(R"({"adsLoad": 0})")->adsLoad) << "a number is no flag";
+}
+
 TEST(DeviceProfileTest, TextThatIsNotAnObjectGivesNoProfile) {
     for (const char* text : {"", "[]", "true", "{\"isCharging\": true", "{} trailing"}) {
         SCOPED_TRACE(text);

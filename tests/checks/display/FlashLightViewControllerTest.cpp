@@ -168,6 +168,23 @@ TEST_F(FlashLightViewControllerTest, ARecordedOnFrameLetsTheNextCycleDecide) {
     }
 }
 
+// Kept as it stands: without a baseline the on-frame's white ratio, 0 or 1, stands in for the
+// percentage change, so even a fully lit on-frame never shows the flash.
+TEST_F(FlashLightViewControllerTest, BlackOffFramesLeaveNoBaselineSoTheFlashIsNeverSeen) {
+    for (const bool isGuidedMode : {true, false}) {
+        SCOPED_TRACE(isGuidedMode ? "guided" : "not guided");
+        settings->isGuidedMode = isGuidedMode;
+        javaSide.clearCalls();
+        ASSERT_NE(start(20), nullptr);
+        deliverCycle(0, ALL_WHITE);
+        ASSERT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
+        deliverCycle(0, ALL_WHITE);
+        EXPECT_EQ(check->state,
+                  isGuidedMode ? DEVICE_CHECK_STATE_WAITING : DEVICE_CHECK_STATE_FAILED);
+        EXPECT_EQ(check->isManual, isGuidedMode);
+    }
+}
+
 TEST_F(FlashLightViewControllerTest, NoFrameWithinTenSecondsTurnsTheCheckManualInBothLayouts) {
     for (const bool isGuidedMode : {true, false}) {
         SCOPED_TRACE(isGuidedMode ? "guided" : "not guided");

@@ -63,14 +63,15 @@ constexpr const char* EVERY_KIND_REQUEST = R"({
   ]
 })";
 
-// The host's phone, off Wi-Fi, so that the Wi-Fi check waits for the user instead of passing as
-// the test starts.
-constexpr const char* PHONE_OFF_WIFI = R"({
+// The host's phone off Wi-Fi and with location services off, so that the Wi-Fi and GPS checks
+// wait for the user instead of passing as the test starts.
+constexpr const char* PHONE_OFF_WIFI_AND_LOCATION = R"({
   "deviceManufacturer": "Simulated",
   "deviceName": "Simulated phone",
   "deviceModel": "SIM-1",
   "systemVersion": "13",
   "isWifiReachable": false,
+  "isGPSLocationEnabled": false,
   "cameras": [
     {"deviceType": "AVCaptureDeviceTypeBuiltInWideAngleCamera", "position": "1", "uniqueID": "0"},
     {"deviceType": "AVCaptureDeviceTypeBuiltInWideAngleCamera", "position": "2", "uniqueID": "1"}
@@ -150,12 +151,12 @@ protected:
             fs::create_directories(root / folder);
         }
         std::ofstream(root / "shared" / "request.json") << EVERY_KIND_REQUEST;
-        std::ofstream(root / "phone.json") << PHONE_OFF_WIFI;
+        std::ofstream(root / "phone.json") << PHONE_OFF_WIFI_AND_LOCATION;
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // A whole test of the station's request on the phone off Wi-Fi, by `program` in a process
-    // of its own.
+    // A whole test of the station's request on that phone, by `program` in a process of its
+    // own.
     test::ProgramRun runStation(const char* program, bool isCommandWordGiven) const {
         std::vector<std::string> arguments = {"--external",
                                               "--device",
@@ -190,10 +191,10 @@ struct Expected {
 };
 
 TEST_F(EveryKindRunTest, GuidedTestOpensTheScreenOfEveryKindAndSettlesItThere) {
-    // The location and the pressure reach the test as it starts, through the detectors that it
-    // switches on, and settle their checks before their turn; the start check is passed over.
+    // The pressure reaches the test as it starts, through the detector that it switches on,
+    // and settles the barometer check before its turn; the start check is passed over.
     const Expected expected[] = {
-        {"gps", "PASSED", nullptr},
+        {"gps", "PASSED", "GPSViewController"},
         {"bluetooth", "PASSED", "BluetoothViewController"},
         {"proximity", "PASSED", "ProximityViewController"},
         {"motion", "PASSED", "ShakeViewController"},
@@ -256,7 +257,6 @@ TEST_F(EveryKindRunTest, GuidedTestOpensTheScreenOfEveryKindAndSettlesItThere) {
     for (const auto& [screen, count] : screensWanted) {
         EXPECT_EQ(log.screensShown.at(screen), count) << screen;
     }
-    EXPECT_EQ(log.screensShown.count("GPSViewController"), 0u);
     EXPECT_EQ(log.screensShown.count("BarometerViewController"), 0u);
 }
 

@@ -14,3 +14,7 @@ bool DeviceCheckObject::isFinished() const {
 bool DeviceCheckObject::isOver() const {
     return isFinished() || state == DEVICE_CHECK_STATE_NOT_SUPPORTED;
 }
+
+bool DeviceCheckObject::isListedCamera() const {
+    return type == DEVICE_CHECK_CAMERA && (!cameraId.empty() || !cameraDeviceType.empty());
+}

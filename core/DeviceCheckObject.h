@@ -23,6 +23,9 @@ public:
     bool isFinished() const;
     // States 1 to 4.
     bool isOver() const;
+    // A camera check made from a camera of the platform's list, whose description always
+    // names a type; the shared check of the camera entries has neither a type nor an id.
+    bool isListedCamera() const;
 
     // All kinds.
     const ENUM_DEVICE_CHECK_INDEX type;

@@ -76,7 +76,7 @@ ENUM_DEVICE_CHECK_STATE stateOfStatus(int status) {
 // The one check made from the "camera", "camfront" and "camrear" entries reports them under the
 // keys the request wrote, never under its own key.
 bool isSharedCameraEntry(const DeviceCheckObject& check, const std::string& key) {
-    return check.type == DEVICE_CHECK_CAMERA && check.cameraId.empty() &&
+    return check.type == DEVICE_CHECK_CAMERA && !check.isListedCamera() &&
            ((check.isBothCamerasWanted && check.bothCamerasKey == key) ||
             (check.isFrontCameraWanted && check.frontCameraKey == key) ||
             (check.isRearCameraWanted && check.rearCameraKey == key));

@@ -173,7 +173,7 @@ std::vector<ResultEntry> getResultEntries(const engine::RefVector<DeviceCheckObj
         if (!check || hasNoEntry(*check, isWriteAll)) {
             continue;
         }
-        if (check->type == DEVICE_CHECK_CAMERA && check->cameraId.empty()) {
+        if (check->type == DEVICE_CHECK_CAMERA && !check->isListedCamera()) {
             addCameraEntries(*check, words, entries);
         } else {
             entries.push_back(getEntry(*check, words));

@@ -76,7 +76,7 @@ void HeadsetViewController::didVolumeDown() {
         showHeadsetPluginInterface();
         return;
     }
-    if (!isWaitingForVolumeDown) {
+    if (!areKeysAsked || !isWaitingForVolumeDown) {
         return;
     }
     isWaitingForVolumeDown = false;
@@ -93,7 +93,7 @@ void HeadsetViewController::didVolumeUp() {
         return;
     }
     // The order is down, then up.
-    if (isWaitingForVolumeDown) {
+    if (!areKeysAsked || isWaitingForVolumeDown) {
         return;
     }
     check->isHeadsetVolumeUpPressed = true;
@@ -134,6 +134,7 @@ void HeadsetViewController::tapStart(bool automatic) {
         return;
     }
     isWaitingForVolumeDown = isKeysCheck();
+    areKeysAsked = isKeysCheck();
     unschedule(countdownSelector);
     startVerdictPhase();
 }
@@ -152,6 +153,7 @@ void HeadsetViewController::tapRestart(bool automatic) {
     }
     check->state = DEVICE_CHECK_STATE_RESTARTED;
     isWaitingForVolumeDown = isKeysCheck();
+    areKeysAsked = isKeysCheck();
     unschedule(countdownSelector);
     if (isKeysCheck()) {
         NativeUtils::setVolumeButtonDetector(false, false);
@@ -207,6 +209,7 @@ void HeadsetViewController::showHeadsetPluginInterface() {
     }
     SoundUtils::stopSound();
     showHeadsetHint(HeadsetRequest::PLUG_IN);
+    areKeysAsked = false;
     if (isKeysCheck()) {
         NativeUtils::setVolumeButtonDetector(false, false);
     }

@@ -61,4 +61,7 @@ private:
     engine::Label* questionLabel = nullptr;
     // The volume-down key has not been seen in this run of the keys check.
     bool isWaitingForVolumeDown = false;
+    // The keys check asks for its keys: from its start or restart with the headset in until
+    // the plug-in hint takes over. Keys at any other time count for nothing.
+    bool areKeysAsked = false;
 };

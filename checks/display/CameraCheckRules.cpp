@@ -36,7 +36,7 @@ bool wantsBothPhotos(const DeviceCheckObject& check) {
 }  // namespace
 
 CameraCheckTexts getCameraCheckTexts(const DeviceCheckObject& check) {
-    if (!check.cameraId.empty()) {
+    if (check.isListedCamera()) {
         return {translate(check.title), "",
                 numberedLines({"automatic", check.isFrontCamera ? "front_camera" : "rear_camera"}),
                 false};

@@ -324,10 +324,16 @@ void CameraViewController::showNextChecking() {
     // A picker limit below 1 s would close the picker on the first tick, so it counts as the
     // check's own limit, as every other limit below 1 does.
     runCountdownFrom(check->cameraSeconds >= 1 ? check->cameraSeconds : check->seconds);
-    if (isListedCamera()) {
+    if (!check->cameraId.empty()) {
         NativeUtils::openImagePickerPlus(this, IMAGE_PICKER_SOURCE_CAMERA, check->cameraId,
                                          check->isPickerManual, checkTitleLabel->getString(),
                                          check->pickerSeconds);
+        return;
+    }
+    // A listed camera that the platform gave no id: the picker opens the camera on its side.
+    if (isListedCamera()) {
+        NativeUtils::openImagePicker(this, IMAGE_PICKER_SOURCE_CAMERA, check->isFrontCamera,
+                                     check->isPickerManual, !check->isPickerManual);
         return;
     }
     NativeUtils::openImagePicker(this, IMAGE_PICKER_SOURCE_CAMERA, isFrontPhase,
@@ -613,7 +619,7 @@ float CameraViewController::getPreviewHeight() const {
 }
 
 bool CameraViewController::isListedCamera() const {
-    return !check->cameraId.empty();
+    return check->isListedCamera();
 }
 
 bool CameraViewController::offersFailureReasons() const {

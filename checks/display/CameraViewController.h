@@ -23,10 +23,11 @@ class DeviceCheckObject;
 // The camera check (kind 30), through the platform's image picker. The shared check of the
 // request's camera entries takes a front photo, then a rear one, as far as it wants them; each
 // is judged by its size alone or by the user on a preview. A check for one camera of the
-// platform's list (a non-empty cameraId) takes one photo from that camera; when it does not
-// come in time or the user fails it, the check's failure reasons are offered to tick before
-// the check fails (never for the id "-1"). The picker phase starts by itself under the auto
-// flags once the camera may be used. Photos arrive as RGBA bytes, copied here, or as a file.
+// platform's list takes one photo from that camera (by its id, or from its side when the
+// platform gave none); when it does not come in time or the user fails it, the check's failure
+// reasons are offered to tick before the check fails (never for the id "-1"). The picker
+// phase starts by itself under the auto flags once the camera may be used. Photos arrive as
+// RGBA bytes, copied here, or as a file.
 class CameraViewController : public CheckViewController,
                              public engine::ui::TableViewDataSource,
                              public engine::ui::TableViewDelegate,

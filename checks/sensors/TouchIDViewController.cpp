@@ -1,9 +1,12 @@
 #include "checks/sensors/TouchIDViewController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <rapidjson/document.h>
 
@@ -71,6 +74,17 @@ constexpr float RESTART_DELAY_SECONDS = 0.3f;
 constexpr const char* STATION_FILE_NAME = "biometric.json";
 constexpr const char* STATION_MEMBER = "touchid";
 constexpr std::string_view STATION_PASSED = "passed";
+// The station writes a few bytes; a larger file is not its verdict and is not read.
+constexpr std::uintmax_t MAX_STATION_FILE_BYTES = 64 * 1024;
+
+bool isStationFileReadable(const std::string& path) {
+    if (path.empty() || !engine::FileUtils::getInstance()->isFileExist(path)) {
+        return false;
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size <= MAX_STATION_FILE_BYTES;
+}
 
 // The station's verdict in the file's text. Only a whole JSON object whose "touchid" member is
 // a string gives one; any other text, malformed included, counts as no file.
@@ -236,8 +250,7 @@ void TouchIDViewController::tapGoToSetting() {
 
 void TouchIDViewController::readStatusFromLinuxToFinish(float delay) {
     linuxResult = LINUX_RESULT_NONE;
-    const std::string path = NativeUtils::getSharingFilePath(STATION_FILE_NAME);
-    if (!path.empty() && engine::FileUtils::getInstance()->isFileExist(path)) {
+    if (isStationFileReadable(NativeUtils::getSharingFilePath(STATION_FILE_NAME))) {
         linuxResult = readLinuxResult(NativeUtils::readTextFromSharing(STATION_FILE_NAME, nullptr));
     }
     if (linuxResult != LINUX_RESULT_PASSED && linuxResult != LINUX_RESULT_FAILED) {

@@ -21,10 +21,14 @@ namespace host {
 
 namespace {
 
-// The first reading of a detector that has just been switched on.
-void sendReading(const device::SensorReadings& sensors, const std::string& detector) {
+// The first reading of a detector that has just been switched on. With location services off
+// no fix comes.
+void sendReading(const device::DeviceProfile& profile, const std::string& detector) {
+    const device::SensorReadings& sensors = profile.sensors;
     if (detector == "setGPSDetector") {
-        jni::didUpdateLocation(sensors.latitude, sensors.longitude, sensors.altitude);
+        if (profile.isGPSLocationEnabled) {
+            jni::didUpdateLocation(sensors.latitude, sensors.longitude, sensors.altitude);
+        }
     } else if (detector == "setCompassDetector") {
         jni::didUpdateHeading(sensors.heading);
     } else if (detector == "setBarometerDetector") {
@@ -169,7 +173,7 @@ void connectDeviceToCore(device::SimulatedDevice& phone) {
     });
     phone.onDetectorSwitched([&phone](const device::DetectorSwitch& change) {
         if (change.isOn) {
-            sendReading(phone.getProfile().sensors, change.method);
+            sendReading(phone.getProfile(), change.method);
         }
     });
 }

@@ -14,6 +14,8 @@
 #include "platform/engine/EventDispatcher.h"
 #include "platform/engine/RefVector.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/ui/Button.h"
+#include "widgets/AutoTestPopup.h"
 #include "widgets/ZyButton.h"
 
 namespace host {
@@ -29,10 +31,22 @@ constexpr float FULL_TURN_DEGREES = 360;
 // A lamp switched on over the phone.
 constexpr float BRIGHTNESS_CHANGE = 100;
 constexpr float FULL_PRESS_FORCE = 1;
+constexpr const char* POPUP_PASS_IMAGE = "ico_check_passed";
 
 bool isDashboardReady(const MainViewController& main) {
     return main.isDeviceChecksLoaded && main.contentLayer->isVisible() &&
            main.autoTestBarLayer->isVisible();
+}
+
+// The check that the main screen runs itself while the test goes on outside guided mode.
+DeviceCheckObject* findInlineCheck(BaseViewController* screen) {
+    auto* main = dynamic_cast<MainViewController*>(screen);
+    const DataManager* data = DataManager::getInstance();
+    if (!main || !data->isAutoTestRunning || !main->currentCheck ||
+        main->currentCheck->isFinished()) {
+        return nullptr;
+    }
+    return main->currentCheck;
 }
 
 engine::EventDispatcher* getDispatcher() {
@@ -49,22 +63,38 @@ engine::Vec2 centreOf(const engine::Node& node) {
     return node.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
+// Whether one of the node's own pictures that shows has an image path holding `image`.
+bool showsPicture(const engine::Node& node, const char* image) {
+    const engine::RefVector<engine::Node>& children = node.getChildren();
+    return std::any_of(children.begin(), children.end(), [image](engine::Node* child) {
+        const auto* picture = dynamic_cast<const engine::Sprite*>(child);
+        return picture && picture->isVisible() &&
+               picture->getTexturePath().find(image) != std::string::npos;
+    });
+}
+
 // A tap area of the screen that shows, holds a picture whose image path holds `image` and is
 // not among `tapped`.
 ZyButton* findShownButton(BaseViewController& screen, const char* image,
                           const engine::RefVector<ZyButton>& tapped) {
     return static_cast<ZyButton*>(screen.findNode([&](engine::Node* node) {
         auto* button = dynamic_cast<ZyButton*>(node);
-        if (!button || !button->isVisibleOnStage() ||
-            std::find(tapped.begin(), tapped.end(), button) != tapped.end()) {
-            return false;
-        }
-        const engine::RefVector<engine::Node>& children = button->getChildren();
-        return std::any_of(children.begin(), children.end(), [image](engine::Node* child) {
-            const auto* picture = dynamic_cast<const engine::Sprite*>(child);
-            return picture && picture->isVisible() &&
-                   picture->getTexturePath().find(image) != std::string::npos;
-        });
+        return button && button->isVisibleOnStage() &&
+               std::find(tapped.begin(), tapped.end(), button) == tapped.end() &&
+               showsPicture(*button, image);
+    }));
+}
+
+// The pass button of the inline check's popup on the main screen, when it shows.
+engine::ui::Button* findPopupPassButton(BaseViewController& main) {
+    engine::Node* popup = main.findNode(
+        [](engine::Node* node) { return dynamic_cast<AutoTestPopup*>(node) != nullptr; });
+    if (!popup) {
+        return nullptr;
+    }
+    return static_cast<engine::ui::Button*>(popup->findNode([](engine::Node* node) {
+        auto* button = dynamic_cast<engine::ui::Button*>(node);
+        return button && button->isVisibleOnStage() && showsPicture(*button, POPUP_PASS_IMAGE);
     }));
 }
 
@@ -144,11 +174,13 @@ std::string SimulatedUser::describeAnswer(ENUM_DEVICE_CHECK_INDEX type) {
 }
 
 std::string SimulatedUser::act(BaseViewController* screen, double now) {
-    if (screen != watchedScreen.get()) {
+    DeviceCheckObject* inlineCheck = findInlineCheck(screen);
+    if (screen != watchedScreen.get() || inlineCheck != watchedInlineCheck.get()) {
         if (hasPluggedHeadset) {
             setHeadsetPlugged(false);
         }
         watchedScreen = screen;
+        watchedInlineCheck = inlineCheck;
         tappedButtons.clear();
         dueTime = now + THINK_SECONDS;
         isEventGiven = false;
@@ -158,6 +190,9 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
         return "";
     }
     dueTime = now + THINK_SECONDS;
+    if (inlineCheck) {
+        return answerCheck(*screen, static_cast<ENUM_DEVICE_CHECK_INDEX>(inlineCheck->type));
+    }
     if (auto* main = dynamic_cast<MainViewController*>(screen)) {
         // Once: after the test the same button submits or starts again.
         if (hasTappedStart || !isDashboardReady(*main) ||
@@ -171,7 +206,10 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
     if (!screen->check) {
         return "";
     }
-    const auto type = static_cast<ENUM_DEVICE_CHECK_INDEX>(screen->check->type);
+    return answerCheck(*screen, static_cast<ENUM_DEVICE_CHECK_INDEX>(screen->check->type));
+}
+
+std::string SimulatedUser::answerCheck(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {
     if (!isEventGiven) {
         isEventGiven = true;
         if (std::string description = describeAnswer(type); !description.empty()) {
@@ -179,7 +217,23 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
             return description;
         }
     }
-    return touchScreen(*screen, type);
+    if (dynamic_cast<MainViewController*>(&screen)) {
+        return answerPopup(screen, type);
+    }
+    return touchScreen(screen, type);
+}
+
+std::string SimulatedUser::answerPopup(BaseViewController& main, ENUM_DEVICE_CHECK_INDEX type) {
+    if (engine::ui::Button* pass = findPopupPassButton(main)) {
+        tapAt(centreOf(*pass));
+        return "taps Passed";
+    }
+    if (type == DEVICE_CHECK_HEADSET_SPEAKER && !isGestureMade) {
+        isGestureMade = true;
+        setHeadsetPlugged(true);
+        return "plugs a headset in";
+    }
+    return "";
 }
 
 std::string SimulatedUser::touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {

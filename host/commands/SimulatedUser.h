@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DeviceCheckObject.h"
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/RefPtr.h"
@@ -17,7 +18,9 @@ namespace host {
 // can do it (presses the key, covers the sensor, plugs the charger in, turns the phone), as
 // platform events through the core's entry points; then, a moment apart, it answers what the
 // screen shows: it taps Passed, picks an option and goes on, taps Start, draws over the screen
-// or puts two fingers down, and plugs a headset in where the check wants one.
+// or puts two fingers down, and plugs a headset in where the check wants one. Outside guided
+// mode it answers each check that the main screen runs itself in the same way, tapping the
+// pass button of the check's popup.
 class SimulatedUser {
 public:
     explicit SimulatedUser(device::SimulatedDevice& simulatedPhone) : phone(simulatedPhone) {}
@@ -34,7 +37,13 @@ private:
     // Seconds between a screen appearing, or the user's last action on it, and the next one.
     static constexpr double THINK_SECONDS = 1.0;
 
+    // What the user does next for the check of that kind, shown on `screen`: the platform
+    // event first, then a touch.
+    std::string answerCheck(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
     void answer(ENUM_DEVICE_CHECK_INDEX type);
+    // On the main screen: the pass button of the inline check's popup, else the headset plugged
+    // in where the check wants one.
+    std::string answerPopup(BaseViewController& main, ENUM_DEVICE_CHECK_INDEX type);
     // The user's next touch on the screen, or an empty text when nothing is left to do there.
     std::string touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
     void setHeadsetPlugged(bool isPlugged);
@@ -42,6 +51,8 @@ private:
     device::SimulatedDevice& phone;
     // Held, so that a screen that went away cannot be taken for a new one at its address.
     engine::RefPtr<BaseViewController> watchedScreen;
+    // The main screen's inline check in progress, likewise held.
+    engine::RefPtr<DeviceCheckObject> watchedInlineCheck;
     // The screen's tap areas tapped so far; each is tapped once.
     engine::RefVector<ZyButton> tappedButtons;
     double dueTime = 0;

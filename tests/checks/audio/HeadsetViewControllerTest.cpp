@@ -98,6 +98,38 @@ TEST_F(HeadsetViewControllerTest, KeysPassOnlyDownThenUp) {
     EXPECT_TRUE(isNextScreenShown());
 }
 
+TEST_F(HeadsetViewControllerTest, KeysCountOnlyWhileTheyAreAskedFor) {
+    settings->isGuidedMode = false;
+    ASSERT_NE(start(DEVICE_CHECK_HEADSET_BUTTONS, 20,
+                    &withoutAutoFlags<&HeadsetViewController::createScene>),
+              nullptr);
+    ApplicationDelegate app;
+    // Before the start, with the headset in.
+    app.didVolumeDown();
+    app.didVolumeUp();
+    EXPECT_EQ(check->state, DEVICE_CHECK_STATE_UNTESTED);
+    EXPECT_FALSE(check->isHeadsetVolumeDownPressed);
+    EXPECT_FALSE(check->isHeadsetVolumeUpPressed);
+
+    ASSERT_TRUE(tapButton("Start"));
+    app.didVolumeDown();
+    ASSERT_NE(findShownLabel(screen, PRESS_UP), nullptr);
+    // Pulled out and put back in: the hint stays until a restart, and so do the keys.
+    setHeadsetPluggedIn(false);
+    app.didHeadsetUnplugged();
+    setHeadsetPluggedIn(true);
+    app.didHeadsetPlugged();
+    step(FRAME);
+    app.didVolumeUp();
+    EXPECT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
+    EXPECT_FALSE(check->isHeadsetVolumeUpPressed);
+
+    screen->tapRestart(false);
+    app.didVolumeDown();
+    app.didVolumeUp();
+    EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
+}
+
 TEST_F(HeadsetViewControllerTest, RestartAsksForTheKeysInOrderAgain) {
     settings->isGuidedMode = false;
     ASSERT_NE(start(DEVICE_CHECK_HEADSET_BUTTONS, 20), nullptr);

@@ -40,7 +40,8 @@ struct Camera {
     bool isManual = false;
     bool isFrontAutomatic = false;
     bool isRearAutomatic = false;
-    // A camera of the platform's list when not empty.
+    // A camera of the platform's list when `deviceType` is not empty; its id may be empty.
+    std::string deviceType;
     std::string id;
     std::string title = "camera";
     bool isFrontCamera = false;
@@ -58,6 +59,7 @@ void applyCamera(DeviceCheckObject* shown) {
     shown->isCameraManual = camera.isManual;
     shown->isFrontCameraAutomatic = camera.isFrontAutomatic;
     shown->isRearCameraAutomatic = camera.isRearAutomatic;
+    shown->cameraDeviceType = camera.deviceType;
     shown->cameraId = camera.id;
     shown->title = camera.title;
     shown->isFrontCamera = camera.isFrontCamera;
@@ -95,6 +97,7 @@ Camera bothByTheUser() {
 // One camera of the platform's list with failure reasons to offer.
 Camera listed(std::string id, bool isPickerManual) {
     Camera made;
+    made.deviceType = "AVCaptureDeviceTypeBuiltInWideAngleCamera";
     made.id = std::move(id);
     made.title = "CAMWIDEANGLEREAR 1";
     made.isPickerManual = isPickerManual;
@@ -480,6 +483,36 @@ TEST_F(CameraViewControllerTest, ListedCameraIsAskedForByItsId) {
     EXPECT_TRUE(std::get<bool>(found->arguments[2]));
     EXPECT_EQ(std::get<std::string>(found->arguments[3]), "CAMWIDEANGLEREAR 1");
     EXPECT_EQ(std::get<int>(found->arguments[4]), 5);
+}
+
+// The platform may describe a camera without an id: the picker then opens the camera on the
+// check's side, and the check is judged like any listed camera's, under its own key.
+TEST_F(CameraViewControllerTest, ListedCameraWithoutAnIdIsTakenFromItsSide) {
+    for (const bool isFront : {true, false}) {
+        SCOPED_TRACE(isFront ? "front" : "rear");
+        Camera setup = listed("", false);
+        setup.isFrontCamera = isFront;
+        ASSERT_NE(start(setup), nullptr);
+        EXPECT_NE(findShownLabel(shown, "CAMWIDEANGLEREAR 1"), nullptr);
+        EXPECT_EQ(countJavaCalls("openImagePickerPlus"), 0);
+        ASSERT_EQ(pickerOpenings().size(), 1u);
+        EXPECT_EQ(pickerOpenings()[0].isFront, isFront);
+        EXPECT_FALSE(pickerOpenings()[0].isManual);
+        EXPECT_TRUE(pickerOpenings()[0].isAutomatic);
+        sendSizeOnly(8, 6);
+        EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
+    }
+
+    // Judged by the user, and failed: the reasons come first, as for a camera with an id.
+    ASSERT_NE(start(listed("", true)), nullptr);
+    ASSERT_EQ(pickerOpenings().size(), 1u);
+    EXPECT_TRUE(pickerOpenings()[0].isManual);
+    EXPECT_FALSE(pickerOpenings()[0].isAutomatic);
+    sendPhoto(8, 6, 3);
+    letThePreviewShow();
+    ASSERT_TRUE(tapShown(GUIDED_FAIL_IMAGE));
+    EXPECT_TRUE(areReasonsShown());
+    EXPECT_EQ(check->state, DEVICE_CHECK_STATE_RESUMED);
 }
 
 TEST_F(CameraViewControllerTest, ListedCameraAnswers) {

@@ -212,6 +212,30 @@ TEST_F(DigitizerViewControllerTest, TheFingersFirstPointIsNotMarkedButWhereItLif
     EXPECT_EQ(cellsLeft(), 106);
 }
 
+TEST_F(DigitizerViewControllerTest, TheGridsCornersAreFoundFromTheirEdgesInward) {
+    // 9 x 12 cells over 640 x 1136: the left and bottom edges belong to the grid, the right
+    // and top ones to the next column and row, which do not exist.
+    struct Case {
+        engine::Vec2 point;
+        int cellNumber;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1, "the bottom-left corner"},
+        {{639.9f, 0}, 9, "just inside the right edge"},
+        {{0, 1135.9f}, 100, "just inside the top edge"},
+        {{639.9f, 1135.9f}, 108, "just inside the top-right corner"},
+        {{640.0f / 9, 1136.0f / 12}, 11, "a cell's own lower-left corner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ASSERT_NE(start(), nullptr);
+        shown->updateAutoTestItem(c.point);
+        EXPECT_EQ(cellsLeft(), 107);
+        EXPECT_EQ(cell(c.cellNumber)->getColor(), TOUCHED_COLOR);
+    }
+}
+
 TEST_F(DigitizerViewControllerTest, TouchesOutsideTheGridMarkNothing) {
     struct Case {
         engine::Vec2 point;

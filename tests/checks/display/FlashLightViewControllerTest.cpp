@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ApplicationDelegate.h"
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
+#include "native/JniEntryPoints.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
@@ -165,6 +168,23 @@ TEST_F(FlashLightViewControllerTest, ARecordedOnFrameLetsTheNextCycleDecide) {
     }
 }
 
+// Kept as it stands: without a baseline the on-frame's white ratio, 0 or 1, stands in for the
+// percentage change, so even a fully lit on-frame never shows the flash.
+TEST_F(FlashLightViewControllerTest, BlackOffFramesLeaveNoBaselineSoTheFlashIsNeverSeen) {
+    for (const bool isGuidedMode : {true, false}) {
+        SCOPED_TRACE(isGuidedMode ? "guided" : "not guided");
+        settings->isGuidedMode = isGuidedMode;
+        javaSide.clearCalls();
+        ASSERT_NE(start(20), nullptr);
+        deliverCycle(0, ALL_WHITE);
+        ASSERT_EQ(check->state, DEVICE_CHECK_STATE_WAITING);
+        deliverCycle(0, ALL_WHITE);
+        EXPECT_EQ(check->state,
+                  isGuidedMode ? DEVICE_CHECK_STATE_WAITING : DEVICE_CHECK_STATE_FAILED);
+        EXPECT_EQ(check->isManual, isGuidedMode);
+    }
+}
+
 TEST_F(FlashLightViewControllerTest, NoFrameWithinTenSecondsTurnsTheCheckManualInBothLayouts) {
     for (const bool isGuidedMode : {true, false}) {
         SCOPED_TRACE(isGuidedMode ? "guided" : "not guided");
@@ -302,21 +322,37 @@ TEST_F(FlashLightViewControllerTest, AWhiteOffFrameWarnsAndNoFurtherFrameIsAsked
 }
 
 TEST_F(FlashLightViewControllerTest, AFrameWithoutDataLeavesTheRequestPending) {
-    ASSERT_NE(start(20), nullptr);
-    ASSERT_TRUE(stepUntilCaptureRequested());
-    NativeUtils::captureImageBufferCameraOutput(nullptr, FRAME_SIDE, FRAME_SIDE);
-    javaSide.clearCalls();
+    // A white frame one byte short of its size would warn of a light source if it were read.
+    std::vector<unsigned char> shortWhite(static_cast<size_t>(ALL_WHITE) * 4 - 1, 255);
+    const std::pair<const char*, std::function<void()>> frames[] = {
+        {"no bytes",
+         [] { NativeUtils::captureImageBufferCameraOutput(nullptr, FRAME_SIDE, FRAME_SIDE); }},
+        {"a short buffer from the platform",
+         [&shortWhite] {
+             jni::didCaptureImageBufferCameraOutput(shortWhite.data(), shortWhite.size(),
+                                                    FRAME_SIDE, FRAME_SIDE);
+         }},
+    };
+    for (const auto& [reason, sendFrame] : frames) {
+        SCOPED_TRACE(reason);
+        javaSide.clearCalls();
+        ASSERT_NE(start(20), nullptr);
+        ASSERT_TRUE(stepUntilCaptureRequested());
+        sendFrame();
+        EXPECT_FALSE(ZyPopup::getInstance()->isShowing);
+        javaSide.clearCalls();
 
-    // The flash-on step backs off: the flash stays off and no frame is asked for.
-    stepFor(1);
-    EXPECT_TRUE(switchCalls(FLASH).empty());
-    EXPECT_EQ(countJavaCalls(CAPTURE), 0);
-    // The late frame still counts as the off-frame of the cycle that follows.
-    deliverFrame(BASELINE_WHITE);
-    ASSERT_TRUE(stepUntilCaptureRequested(4));
-    EXPECT_EQ(switchCalls(FLASH), std::vector<bool>{true});
-    deliverFrame(12000);
-    EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
+        // The flash-on step backs off: the flash stays off and no frame is asked for.
+        stepFor(1);
+        EXPECT_TRUE(switchCalls(FLASH).empty());
+        EXPECT_EQ(countJavaCalls(CAPTURE), 0);
+        // The late frame still counts as the off-frame of the cycle that follows.
+        deliverFrame(BASELINE_WHITE);
+        ASSERT_TRUE(stepUntilCaptureRequested(4));
+        EXPECT_EQ(switchCalls(FLASH), std::vector<bool>{true});
+        deliverFrame(12000);
+        EXPECT_EQ(check->state, DEVICE_CHECK_STATE_PASSED);
+    }
 }
 
 TEST_F(FlashLightViewControllerTest, TheManualRowReadsRestartFailPausePassAndRestartKeepsIt) {

@@ -340,6 +340,10 @@ TEST_F(TouchIDViewControllerTest, StationFileGivesAVerdictOnlyWhenItIsAnObjectWi
         {true, R"({"touchid":null})", Outcome::ASKED, "null"},
         {true, R"({"touchid":["passed"]})", Outcome::ASKED, "a list"},
         {true, std::string(200000, '['), Outcome::ASKED, "nested too deep for a stack"},
+        {true, R"({"touchid":"passed"})" + std::string(64 * 1024, ' '), Outcome::ASKED,
+         "larger than a station's verdict, though it would pass"},
+        {true, R"({"touchid":"passed"})" + std::string(64 * 1024 - 20, ' '), Outcome::PASS,
+         "as large as a verdict may be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -228,6 +228,18 @@ TEST_F(ResultLinesTest, EachCheckGivesItsEntriesInEveryFormat) {
         {DEVICE_CHECK_CAMERA,
          DEVICE_CHECK_STATE_PASSED,
          [](DeviceCheckObject& check) {
+             check.cameraDeviceType = "AVCaptureDeviceTypeBuiltInUltraWideCamera";
+             check.cameraOptions = {"Blurry"};
+             check.cameraOptionAnswers = {false};
+         },
+         false,
+         {{"k", "PASSED", "Blurry: FAILED", "k"}},
+         {{"k", "PASSED", "Blurry: 0", "k"}},
+         {{"k", "1", "Blurry: 0", "k"}},
+         "a listed camera that the platform gave no id"},
+        {DEVICE_CHECK_CAMERA,
+         DEVICE_CHECK_STATE_PASSED,
+         [](DeviceCheckObject& check) {
              check.isBothCamerasWanted = true;
              check.isFrontCameraWanted = true;
              check.isRearCameraWanted = true;

@@ -16,9 +16,12 @@ import sys
 import tempfile
 import zlib
 
-# The app's text colour; the spinners and the busy box are drawn in it.
+# The app's text colour; the spinners for white grounds are drawn in it.
 TEXT_COLOR = (81, 78, 75)
 WHITE = (255, 255, 255)
+# The busy boxes, shown at opacity 153 over the screen: dark enough that their white wheels
+# stand out three times brighter than the box even over a white screen.
+BUSY_BOX_COLOR = (50, 48, 46)
 
 SPINNER_FRAME_COUNT = 12
 
@@ -153,7 +156,7 @@ IMAGES = {
     "images/imgs/ZyActivityIndicator/transparentPixel.png": transparent_pixel,
     # Shown at the layout scale with opacity 153: a 180-unit box behind the wheel.
     "images/imgs/ZyActivityIndicator/zyactivityindicatorBg.png":
-        lambda: rounded_square(180, 24, TEXT_COLOR),
+        lambda: rounded_square(180, 24, BUSY_BOX_COLOR),
     # Shown at 0.4 times the layout scale: a white wheel 100 units wide inside the box.
     **spinner_images("images/imgs/ZyActivityIndicator/zyactivityindicator", 250, WHITE),
     # Scaled to whatever width its screen asks for; drawn on white backgrounds.
@@ -669,9 +672,14 @@ IMAGES.update({
     # both at the layout scale, with the title's 105 units inside the wheel.
     "images/imgs/ZyLoadingIndicator/transparentPixel.png": transparent_pixel,
     "images/imgs/ZyLoadingIndicator/zyloadingindicatorBg.png":
-        lambda: rounded_square(220, 28, TEXT_COLOR),
+        lambda: rounded_square(220, 28, BUSY_BOX_COLOR),
     **{f"images/imgs/ZyLoadingIndicator/zyloadingindicator{frame:02d}.png":
        (lambda frame=frame: dotted_spinner_frame(160, WHITE, frame))
+       for frame in range(1, SPINNER_FRAME_COUNT + 1)},
+    # The same wheel in the text colour, round the icon of a check tile in progress on the
+    # white dashboard and in the white auto-test popup.
+    **{f"images/imgs/ZyLoadingIndicator/zyloadingindicatorDark{frame:02d}.png":
+       (lambda frame=frame: dotted_spinner_frame(160, TEXT_COLOR, frame))
        for frame in range(1, SPINNER_FRAME_COUNT + 1)},
     # Hands at the layout scale, fingertip at the centre; rings grow up to five times.
     "images/imgs/HandAnimation/hand.png": lambda: pointing_hand(WHITE, HAND_OUTLINE),
@@ -783,6 +791,265 @@ def mirrored(lines):
     return [[(1 - u, v) for u, v in line] for line in lines]
 
 
+# ---- Hint scenes: filled shapes drawn over each other, for pictures that show an object
+# resting on another or a key on a phone's edge. Coordinates are the picture's own pixels,
+# rows running down. ----
+
+INK_HALF_WIDTH = 4.5
+SCREEN_COLOR = (222, 232, 242)
+LIT_SCREEN_COLOR = (255, 246, 204)
+SURFACE_COLOR = (236, 235, 233)
+SURFACE_SIDE_COLOR = (214, 212, 209)
+SHADOW = (*TEXT_COLOR, 0.22)
+
+
+def rounded_box(left, top, right, bottom, radius):
+    """Signed distance inside a rounded rectangle, in pixels."""
+    half_width, half_height = (right - left) / 2, (bottom - top) / 2
+    centre_x, centre_y = left + half_width, top + half_height
+
+    def inside(x, y):
+        qx = abs(x - centre_x) - half_width + radius
+        qy = abs(y - centre_y) - half_height + radius
+        outside = math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0)
+        return radius - outside
+
+    return inside
+
+
+def polygon(points):
+    """Signed distance inside a closed polygon, in pixels."""
+    edges = list(zip(points, points[1:] + points[:1]))
+
+    def inside(x, y):
+        distance = min(capsule_distance(x, y, start, end) for start, end in edges)
+        crossings = sum(1 for (x0, y0), (x1, y1) in edges
+                        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+        return distance if crossings % 2 else -distance
+
+    return inside
+
+
+def disc(cx, cy, radius):
+    return lambda x, y: radius - math.hypot(x - cx, y - cy)
+
+
+def ellipse(cx, cy, radius_x, radius_y, direction=(1.0, 0.0)):
+    """An ellipse whose first radius lies along the unit vector `direction`; close enough to
+    a distance for flat ellipses' edges to be anti-aliased evenly."""
+    def inside(x, y):
+        along = (x - cx) * direction[0] + (y - cy) * direction[1]
+        across = (y - cy) * direction[0] - (x - cx) * direction[1]
+        return min(radius_x, radius_y) * (1 - math.hypot(along / radius_x, across / radius_y))
+
+    return inside
+
+
+def moved(inside, dx, dy):
+    return lambda x, y: inside(x - dx, y - dy)
+
+
+def fill(inside, color, opacity=1.0):
+    return lambda x, y: (opacity * edge_coverage(inside(x, y)), color)
+
+
+def outlined(inside, color, line_color=TEXT_COLOR, half_width=INK_HALF_WIDTH):
+    """The shape in `color` inside an ink line centred on its edge."""
+    def paint(x, y):
+        distance = inside(x, y)
+        coverage = edge_coverage(distance + half_width)
+        if coverage <= 0:
+            return 0.0, color
+        share = edge_coverage(distance - half_width)
+        return coverage, tuple(line + (body - line) * share
+                               for line, body in zip(line_color, color))
+
+    return paint
+
+
+def ink(lines, half_width=INK_HALF_WIDTH, color=TEXT_COLOR):
+    """Polylines of points, in pixels."""
+    segments = [(line[i], line[i + 1]) for line in lines for i in range(len(line) - 1)]
+    return lambda x, y: (edge_coverage(half_width - min(
+        capsule_distance(x, y, start, end) for start, end in segments)), color)
+
+
+def scene(width, height, layers):
+    """Paints the layers, each a function of a pixel centre giving (coverage, colour), over
+    each other in order on a clear ground."""
+    pixels = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            alpha, premultiplied = 0.0, [0.0, 0.0, 0.0]
+            for layer in layers:
+                coverage, color = layer(x + 0.5, y + 0.5)
+                if coverage <= 0:
+                    continue
+                coverage = min(coverage, 1.0)
+                premultiplied = [c * coverage + p * (1 - coverage)
+                                 for c, p in zip(color, premultiplied)]
+                alpha = coverage + alpha * (1 - coverage)
+            if alpha > 0:
+                offset = (y * width + x) * 4
+                pixels[offset:offset + 4] = bytes(
+                    (*(round(p / alpha) for p in premultiplied), round(255 * alpha)))
+    return width, height, pixels
+
+
+def front_phone(left, top, right, bottom, screen_color=SCREEN_COLOR, chin=None):
+    """A phone seen from the front: white, with a screen, an earpiece over it and `chin`
+    pixels under it, room for a home key."""
+    width = right - left
+    middle = (left + right) / 2
+    bezel = width * 0.09
+    brow = width * 0.24
+    chin = width * 0.14 if chin is None else chin
+    return [outlined(rounded_box(left, top, right, bottom, width * 0.14), WHITE),
+            outlined(rounded_box(left + bezel, top + brow, right - bezel, bottom - chin, 4),
+                     screen_color, half_width=2.5),
+            ink([[(middle - width * 0.12, top + brow / 2), (middle + width * 0.12, top + brow / 2)]],
+                3)]
+
+
+# ---- End of the hint scenes' shapes. ----
+
+# ---- Home- and power-key pictures: the key drawn where the screen's hand presses it. ----
+
+
+def home_key_picture():
+    # The hand ends 72 units under the picture's centre, on the key.
+    return scene(300, 300, front_phone(90, 6, 210, 246, chin=44) +
+                 [fill(disc(150, 222, 15), TEXT_COLOR)])
+
+
+def android_power_key_picture():
+    # The hand ends at (132, 166) of the picture, on the key that stands out of the phone's
+    # right edge; the phone keeps left of it, where the hand does not cover it.
+    return scene(300, 300, [fill(rounded_box(116, 136, 146, 196, 6), TEXT_COLOR)] +
+                 front_phone(14, 30, 124, 270))
+
+
+# ---- Charge pictures. ----
+
+# The cable picture is drawn a second time over the plug, 1 left and 7 lower, so that its
+# opaque phone hides the part of the plug that has gone in; what is not filled shows twice.
+CHARGE_PHONE = (296, 20, 394, 220)
+CHARGE_CABLE = [(347, 296), (347, 340), (341, 356), (327, 366), (300, 368)]
+
+
+def charge_cable_picture():
+    left, top, right, bottom = CHARGE_PHONE
+    return scene(400, 400, [
+        # A laptop: its lid and its base, the cable going into the base's side.
+        outlined(rounded_box(60, 196, 262, 346, 10), WHITE),
+        outlined(rounded_box(76, 212, 246, 332, 3), SCREEN_COLOR, half_width=2.5),
+        outlined(rounded_box(30, 346, 296, 382, 12), WHITE),
+        ink([[(132, 364), (194, 364)]], 3),
+        ink([CHARGE_CABLE]),
+        *front_phone(left, top, right, bottom, chin=30),
+        # The charging port under the screen.
+        fill(rounded_box(335, 204, 359, 210, 3), TEXT_COLOR),
+    ])
+
+
+def charge_plug_picture():
+    # The plug points up: its metal tip goes into the phone and its cable leaves downwards to
+    # meet the cable picture's.
+    return scene(60, 100, [
+        outlined(rounded_box(21, 0, 39, 30, 3), SURFACE_SIDE_COLOR, half_width=2.5),
+        fill(rounded_box(12, 26, 48, 72, 8), TEXT_COLOR),
+        fill(polygon([(20, 70), (40, 70), (35, 86), (25, 86)]), TEXT_COLOR),
+        ink([[(30, 84), (30, 100)]]),
+    ])
+
+
+# The wireless screen's phone, 160 x 300, lies on the charger's mat seen from above; its
+# centre sits 5 right of and 33 above the mat's.
+WIRELESS_PHONE = (8, 6, 146, 286)
+
+
+def wireless_charger_picture():
+    mat = rounded_box(12, 24, 388, 186, 60)
+    waves = [arc(200, 105, radius, side - 32, side + 32, 8)
+             for radius in (106, 126, 146) for side in (90, 270)]
+    return scene(400, 200, [outlined(mat, SURFACE_COLOR),
+                            ink([arc(200, 105, 56, 0, 360, 48)], 2.5, SURFACE_SIDE_COLOR),
+                            ink(waves, 3.5, PASSED_COLOR)])
+
+
+def wireless_phone_picture():
+    left, top, right, bottom = WIRELESS_PHONE
+    return scene(160, 300, [fill(moved(rounded_box(left, top, right, bottom, 20), 7, 7),
+                                 TEXT_COLOR, 0.22)] +
+                 front_phone(left, top, right, bottom, chin=36) +
+                 [outlined(disc((left + right) / 2, bottom - 18, 9), WHITE, half_width=2)])
+
+
+# ---- The light screen: a table seen from above at a slant, the phone lying on it and a
+# desk lamp standing on it. ----
+
+# A point of the table's plane, `across` to the right and `away` from the viewer, in pixels
+# of a picture in which (0, 0) of the plane falls at `origin`.
+def on_table(origin, across, away):
+    return (origin[0] + across + 0.25 * away, origin[1] - 0.5 * away)
+
+
+def table_patch(origin, left, right, near, far):
+    return [on_table(origin, left, near), on_table(origin, right, near),
+            on_table(origin, right, far), on_table(origin, left, far)]
+
+
+def surface_picture():
+    origin = (20, 215)
+    top = polygon(table_patch(origin, 0, 370, 0, 360))
+    front = polygon([(20, 215), (390, 215), (390, 233), (20, 233)])
+    side = polygon([(390, 215), (480, 35), (480, 53), (390, 233)])
+    return scene(500, 250, [outlined(front, SURFACE_SIDE_COLOR), outlined(side, SURFACE_SIDE_COLOR),
+                            outlined(top, SURFACE_COLOR)])
+
+
+# The phone's centre falls at (100, 100) of its 200 x 200 picture.
+LIGHT_PHONE_CENTRE = (100, 100)
+
+
+def lying_phone_picture(screen_color):
+    centre = LIGHT_PHONE_CENTRE
+    body = table_patch(centre, -42, 42, -90, 90)
+    edge = polygon([body[0], body[1], body[2], (body[2][0], body[2][1] + 7),
+                    (body[1][0], body[1][1] + 7), (body[0][0], body[0][1] + 7)])
+    return scene(200, 200, [
+        fill(moved(polygon(body), 8, 6), TEXT_COLOR, 0.22),
+        outlined(edge, SURFACE_SIDE_COLOR),
+        outlined(polygon(body), WHITE),
+        outlined(polygon(table_patch(centre, -33, 33, -72, 68)), screen_color, half_width=2.5),
+        ink([[on_table(centre, -12, 80), on_table(centre, 12, 80)]], 2.5),
+    ])
+
+
+def desk_lamp_picture(is_on):
+    # The lamp stands on the table right of the phone, its shade turned down towards it.
+    head, towards = (58, 40), (-0.59, 0.81)
+    normal = (towards[1], -towards[0])
+
+    def along(distance, off):
+        return (head[0] + towards[0] * distance + normal[0] * off,
+                head[1] + towards[1] * distance + normal[1] * off)
+
+    shade = polygon([along(-6, 9), along(-6, -9), along(28, -22), along(28, 22)])
+    layers = [fill(ellipse(112, 134, 28, 9), TEXT_COLOR),
+              ink([[(112, 130), (122, 80), (head[0] + 4, head[1] - 4)]], 4),
+              fill(shade, TEXT_COLOR),
+              outlined(ellipse(*along(28, 0), 7, 21, towards), WARNING_COLOR if is_on else WHITE,
+                       half_width=2.5)]
+    if is_on:
+        layers.append(ink([[along(44, off * 0.5), along(60, off)] for off in (-26, 0, 26)],
+                          3.5, WARNING_COLOR))
+    return scene(150, 150, layers)
+
+
+# ---- End of the hint scenes. ----
+
+
 IMAGES.update({
     # The two-button bar: 293 x 104 tap areas whose label starts 140 (skip) or 105 (pause)
     # units from the left, right of the mark.
@@ -858,7 +1125,8 @@ HINT_VOLUME_KEYS = [rectangle(0.25, 0.05, 0.75, 1.0), rectangle(0.2, 0.28, 0.25,
                     rectangle(0.2, 0.4, 0.25, 0.48)]
 HINT_VOLUME_UP_ARROW = [[(0.1, 0.36), (0.1, 0.28)], [(0.06, 0.32), (0.1, 0.28), (0.14, 0.32)]]
 HINT_VOLUME_DOWN_ARROW = [[(0.1, 0.4), (0.1, 0.48)], [(0.06, 0.44), (0.1, 0.48), (0.14, 0.44)]]
-# A home key under the screen, and power keys on the right edge.
+# The other platforms' pictures: a home key under the screen, and power keys on the right
+# and the top edges.
 HINT_HOME_KEY = [rectangle(0.42, 0.86, 0.58, 0.96)]
 HINT_POWER_KEY = [rectangle(0.75, 0.3, 0.8, 0.42)]
 HINT_TOP_POWER_KEY = [rectangle(0.6, 0.0, 0.7, 0.05)]
@@ -872,10 +1140,8 @@ IMAGES.update({
     "images/imgs/img_hint_volume_down.png": lambda: hint_picture(
         300, 300, HINT_VOLUME_KEYS + HINT_VOLUME_DOWN_ARROW),
     # The home- and power-key screen's pictures; the hand hints point at the keys drawn here.
-    "images/imgs/img_hint_iphone6_home_button.png": lambda: hint_picture(
-        300, 300, HINT_PHONE + HINT_HOME_KEY),
-    "images/imgs/img_hint_android_power_button.png": lambda: hint_picture(
-        300, 300, HINT_PHONE + HINT_POWER_KEY),
+    "images/imgs/img_hint_iphone6_home_button.png": home_key_picture,
+    "images/imgs/img_hint_android_power_button.png": android_power_key_picture,
     "images/imgs/img_hint_iphone6_power_button.png": lambda: hint_picture(
         300, 300, HINT_PHONE + HINT_HOME_KEY + HINT_TOP_POWER_KEY),
     "images/imgs/img_hint_iphonex_power_button.png": lambda: hint_picture(
@@ -902,16 +1168,6 @@ COMPASS_ROSE = [arc(0.5, 0.5, 0.45, 0, 360, 48), [(0.5, 0.05), (0.5, 0.13)],
                 [(0.95, 0.5), (0.87, 0.5)], [(0.5, 0.95), (0.5, 0.87)], [(0.05, 0.5), (0.13, 0.5)]]
 COMPASS_NEEDLE = [[(0.5, 0.15), (0.42, 0.5), (0.5, 0.85), (0.58, 0.5), (0.5, 0.15)],
                   [(0.5, 0.15), (0.5, 0.5)]]
-# A surface, a phone lying on it seen from above at a slant, and a lamp with or without rays.
-HINT_SURFACE = [[(0.05, 0.7), (0.95, 0.7)], [(0.15, 0.45), (0.85, 0.45)],
-                [(0.05, 0.7), (0.15, 0.45)], [(0.95, 0.7), (0.85, 0.45)]]
-LIGHT_PHONE = [rectangle(0.3, 0.1, 0.7, 0.9), [(0.45, 0.16), (0.55, 0.16)]]
-LIGHT_PHONE_BRIGHT = LIGHT_PHONE + [[(0.38, 0.3), (0.62, 0.3)], [(0.38, 0.45), (0.62, 0.45)],
-                                    [(0.38, 0.6), (0.62, 0.6)], [(0.38, 0.75), (0.62, 0.75)]]
-LAMP = [arc(0.5, 0.45, 0.2, 210, 510, 24), [(0.42, 0.7), (0.58, 0.7)],
-        [(0.44, 0.8), (0.56, 0.8)]]
-LAMP_RAYS = [[(0.5, 0.05), (0.5, 0.15)], [(0.1, 0.45), (0.2, 0.45)], [(0.8, 0.45), (0.9, 0.45)],
-             [(0.2, 0.15), (0.27, 0.22)], [(0.8, 0.15), (0.73, 0.22)]]
 # A Wi-Fi mark crossed out.
 WIFI_OFF = [arc(0.5, 0.75, 0.45, -50, 50), arc(0.5, 0.75, 0.3, -50, 50),
             arc(0.5, 0.75, 0.15, -50, 50), [(0.15, 0.1), (0.85, 0.8)]]
@@ -920,14 +1176,14 @@ IMAGES.update({
     # Centred 482 units up the frame, the needle over the rose.
     "images/imgs/img_hint_compass_bg.png": lambda: hint_picture(300, 300, COMPASS_ROSE),
     "images/imgs/img_hint_compass_arrow.png": lambda: hint_picture(300, 300, COMPASS_NEEDLE),
-    # The light hint: the phone on the surface under a blinking lamp; the phone lights up
-    # when the sensor saw the change.
-    "images/imgs/img_hint_vibration_surface.png": lambda: hint_picture(500, 250, HINT_SURFACE),
-    "images/imgs/img_hint_iphone5_light_min.png": lambda: hint_picture(200, 200, LIGHT_PHONE),
-    "images/imgs/img_hint_iphone5_light_max.png":
-        lambda: hint_picture(200, 200, LIGHT_PHONE_BRIGHT),
-    "images/imgs/img_hint_light_source_off.png": lambda: hint_picture(150, 150, LAMP),
-    "images/imgs/img_hint_light_source_on.png": lambda: hint_picture(150, 150, LAMP + LAMP_RAYS),
+    # The light hint, centred at (320, 429), (308, 448) and (417, 531): the phone lying on
+    # the table beside a blinking desk lamp; its screen lights up when the sensor saw the
+    # change. The vibration screen shows the table alone.
+    "images/imgs/img_hint_vibration_surface.png": surface_picture,
+    "images/imgs/img_hint_iphone5_light_min.png": lambda: lying_phone_picture(TEXT_COLOR),
+    "images/imgs/img_hint_iphone5_light_max.png": lambda: lying_phone_picture(LIT_SCREEN_COLOR),
+    "images/imgs/img_hint_light_source_off.png": lambda: desk_lamp_picture(False),
+    "images/imgs/img_hint_light_source_on.png": lambda: desk_lamp_picture(True),
     # Shown at 0.6 times the layout scale, 709 units up the frame.
     "images/imgs/img_hint_cellular_wifi_off.png": lambda: hint_picture(300, 300, WIFI_OFF),
 })
@@ -1003,17 +1259,14 @@ IMAGES.update({
 
 IMAGES.update({
     # The cable picture holds the plug at (347, 96..145) and the charging sign at (347, 281)
-    # in its own 400 x 400 coordinates.
-    "images/imgs/img_hint_charge_bg.png": lambda: hint_picture(
-        400, 400, [[(0.87, 0.4), (0.87, 0.95)], rectangle(0.3, 0.55, 0.7, 0.95)]),
-    "images/imgs/img_hint_charge_micro_usb.png": lambda: hint_picture(
-        60, 100, [rectangle(0.2, 0.1, 0.8, 0.9), [(0.5, 0.9), (0.5, 1.0)]]),
+    # in its own 400 x 400 coordinates, y upwards: the plug rises into the phone's port and
+    # the sign shows on its screen.
+    "images/imgs/img_hint_charge_bg.png": charge_cable_picture,
+    "images/imgs/img_hint_charge_micro_usb.png": charge_plug_picture,
     "images/imgs/img_hint_charge_icon.png": lambda: hint_picture(
         60, 60, [[(0.6, 0.1), (0.3, 0.55), (0.6, 0.5), (0.4, 0.9)]]),
-    "images/imgs/img_hint_wireless_charger.png": lambda: hint_picture(
-        400, 200, [rectangle(0.1, 0.3, 0.9, 0.7)]),
-    "images/imgs/img_hint_iphone5_wireless_charge.png": lambda: hint_picture(
-        160, 300, [rectangle(0.1, 0.05, 0.9, 0.95), [(0.4, 0.9), (0.6, 0.9)]]),
+    "images/imgs/img_hint_wireless_charger.png": wireless_charger_picture,
+    "images/imgs/img_hint_iphone5_wireless_charge.png": wireless_phone_picture,
     "images/imgs/img_hint_disconnect_cable.png": lambda: hint_picture(
         200, 200, [[(0.2, 0.2), (0.8, 0.8)], [(0.8, 0.2), (0.2, 0.8)]]),
 })

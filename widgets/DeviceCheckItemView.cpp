@@ -11,9 +11,11 @@ namespace {
 constexpr const char* FAILED_IMAGE = "images/icos/ico_check_failed.png";
 constexpr const char* PASSED_IMAGE = "images/icos/ico_check_passed.png";
 constexpr const char* WARNING_IMAGE = "images/icos/ico_check_warning.png";
-constexpr const char* SPINNER_FRAME_PREFIX = "images/imgs/ZyLoadingIndicator/zyloadingindicator";
+// The loading indicator's wheel in dark dots, which show on the white tile.
+constexpr const char* SPINNER_FRAME_PREFIX =
+    "images/imgs/ZyLoadingIndicator/zyloadingindicatorDark";
 constexpr const char* SPINNER_FIRST_FRAME =
-    "images/imgs/ZyLoadingIndicator/zyloadingindicator01.png";
+    "images/imgs/ZyLoadingIndicator/zyloadingindicatorDark01.png";
 
 // Design units, measured down from the tile's top edge unless they are x positions.
 constexpr float ICON_SCALE = 1.5f;

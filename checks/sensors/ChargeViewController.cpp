@@ -66,11 +66,10 @@ bool ChargeViewController::isWireless() const {
 }
 
 bool ChargeViewController::addChargeHint() {
-    hintImage = addPicture(contentLayer, 0, CABLE_IMAGE, scaled(engine::Vec2(300, 480)));
+    hintImage = addPicture(contentLayer, 0, CABLE_IMAGE, engine::Vec2(300, 480));
     if (hintImage == nullptr) {
         return true;
     }
-    hintImage->setScale(scale);
     addPictureChild(hintImage, CABLE_IMAGE, engine::Vec2(199, 193), 1);
     plugImage = addPictureChild(hintImage, PLUG_IMAGE, engine::Vec2(347, 96), 0);
     chargeIcon = addPictureChild(hintImage, CHARGE_ICON, engine::Vec2(347, 281), 2);
@@ -91,17 +90,15 @@ bool ChargeViewController::addChargeHint() {
 }
 
 bool ChargeViewController::addWirelessHint() {
-    hintImage = addPicture(contentLayer, 0, CHARGER_IMAGE, scaled(engine::Vec2(320, 450)));
-    phoneImage = addPicture(contentLayer, 1, PHONE_IMAGE, scaled(engine::Vec2(325, 483)));
-    chargeIcon = addPicture(contentLayer, 2, CHARGE_ICON, scaled(engine::Vec2(336, 495)));
-    cableImage = addPicture(contentLayer, 3, CABLE_IMAGE, scaled(engine::Vec2(300, 480)));
-    disconnectImage = addPicture(contentLayer, 4, DISCONNECT_IMAGE, scaled(engine::Vec2(448, 378)));
+    hintImage = addPicture(contentLayer, 0, CHARGER_IMAGE, engine::Vec2(320, 450));
+    phoneImage = addPicture(contentLayer, 1, PHONE_IMAGE, engine::Vec2(325, 483));
+    chargeIcon = addPicture(contentLayer, 2, CHARGE_ICON, engine::Vec2(336, 495));
+    cableImage = addPicture(contentLayer, 3, CABLE_IMAGE, engine::Vec2(300, 480));
+    disconnectImage = addPicture(contentLayer, 4, DISCONNECT_IMAGE, engine::Vec2(448, 378));
     if (hintImage == nullptr || phoneImage == nullptr || chargeIcon == nullptr ||
         cableImage == nullptr || disconnectImage == nullptr) {
         return true;
     }
-    hintImage->setScale(scale);
-    cableImage->setScale(scale);
     disconnectImage->setScale(0.6f * scale);
     addPictureChild(cableImage, CABLE_IMAGE, engine::Vec2(199, 193), 1);
     addPictureChild(cableImage, PLUG_IMAGE, engine::Vec2(347, 145), 0);

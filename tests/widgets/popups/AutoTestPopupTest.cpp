@@ -10,6 +10,7 @@
 #include "core/DeviceCheckObject.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/RefVector.h"
+#include "tests/support/ScreenPicture.h"
 #include "widgets/DeviceCheckItemView.h"
 
 namespace {
@@ -286,6 +287,24 @@ TEST_F(AutoTestPopupTest, ALeftAlignedMessageStaysOnOneLineFromTheLeftEdge) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isWrapEnabled()) << "the centred form wraps in its box";
     EXPECT_FLOAT_EQ(label->getRenderingFontSize(), 35);
+}
+
+TEST_F(AutoTestPopupTest, TheTilesWheelShowsOnTheWhiteBox) {
+    const ScreenPicture picture;
+    ASSERT_TRUE(picture.isReady());
+    AutoTestPopup::show(check, MESSAGE, false);
+    // Still the first frame, whose leading dot is at the top.
+    step(0.01f);
+    const engine::Sprite* wheel =
+        findSprite(AutoTestPopup::getInstance(), "ZyLoadingIndicator/zyloadingindicator");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_TRUE(wheel->isVisible());
+    const engine::Size frame = wheel->getContentSize();
+    const engine::Color3B dot =
+        picture.colourAt(wheel->convertToWorldSpace({frame.width / 2, frame.height * 0.91f}));
+    const engine::Color3B box = picture.colourAt(wheel->convertToWorldSpace({-16, 0}));
+    EXPECT_GE(int{box.r}, 245);
+    EXPECT_LE(int{dot.r}, 120) << "the dot is dark on the white box";
 }
 
 TEST_F(AutoTestPopupTest, WithoutACurrentScreenShowDoesNothing) {

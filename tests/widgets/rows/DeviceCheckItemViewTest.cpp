@@ -13,7 +13,7 @@ namespace {
 constexpr engine::Size TILE{200, 250};
 constexpr float SCALE = 1;
 constexpr const char* STATUS_IMAGES = "images/icos/ico_check_";
-constexpr const char* SPINNER_FRAMES = "images/imgs/ZyLoadingIndicator/zyloadingindicator";
+constexpr const char* SPINNER_FRAMES = "images/imgs/ZyLoadingIndicator/zyloadingindicatorDark";
 constexpr float FRAME_SECONDS = 1.0f / 24;
 
 class DeviceCheckItemViewTest : public RowsFixture {

@@ -9,7 +9,8 @@
 #include <system_error>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include "host/commands/JsonText.h"
 
 namespace host {
 
@@ -45,42 +46,12 @@ std::optional<std::string> readBytes(const std::string& path, std::string& error
     return text;
 }
 
-std::string describePlace(std::string_view text, size_t offset) {
-    size_t line = 1;
-    size_t lineStart = 0;
-    for (size_t index = 0; index < offset && index < text.size(); ++index) {
-        if (text[index] == '\n') {
-            ++line;
-            lineStart = index + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
-}
-
-const char* describeType(const rapidjson::Value& value) {
-    switch (value.GetType()) {
-        case rapidjson::kNullType:
-            return "null";
-        case rapidjson::kFalseType:
-        case rapidjson::kTrueType:
-            return "true or false";
-        case rapidjson::kObjectType:
-            return "an object";
-        case rapidjson::kArrayType:
-            return "an array";
-        case rapidjson::kStringType:
-            return "a text";
-        case rapidjson::kNumberType:
-            return "a number";
-    }
-    return "a value";
-}
-
 // The members whose type the profile's header settles, when they are of another.
 void warnOfTypes(const rapidjson::Value& root, std::vector<std::string>& warnings) {
     const auto warn = [&](const char* name, const rapidjson::Value& value, const char* wanted) {
-        warnings.push_back("\"" + std::string(name) + "\" is " + describeType(value) + ", not " +
-                           wanted + "; the reader passes it over and the default stands");
+        warnings.push_back("\"" + std::string(name) + "\" is " + describeJsonType(value) +
+                           ", not " + wanted +
+                           "; the reader passes it over and the default stands");
     };
     for (const device::ProfileFlag& flag : device::getQueryFlags()) {
         const auto member =
@@ -114,16 +85,12 @@ ProfileFile readProfileFile(const std::string& path) {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
     if (document.HasParseError()) {
-        std::string message = rapidjson::GetParseError_En(document.GetParseError());
-        if (message.ends_with('.')) {
-            message.pop_back();
-        }
-        result.error = "the device profile " + path + " is not JSON: " + message + " at " +
-                       describePlace(*text, document.GetErrorOffset());
+        result.error =
+            "the device profile " + path + " is not JSON: " + explainJsonError(document, *text);
         return result;
     }
     if (!document.IsObject()) {
-        result.error = "the device profile " + path + " holds " + describeType(document) +
+        result.error = "the device profile " + path + " holds " + describeJsonType(document) +
                        ", not a JSON object";
         return result;
     }

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -45,6 +47,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/LoopbackHttpServer.h"
 #include "platform/java/JavaSide.h"
+#include "results/HistoryFile.h"
 
 namespace host {
 
@@ -336,8 +339,8 @@ public:
         if (!untested.empty()) {
             std::printf("not tested:%s\n", untested.c_str());
         }
-        printFiles("shared folder", folders.shared, folders.isTemporary(folders.shared));
-        printFiles("history folder", folders.history, folders.isTemporary(folders.history));
+        printFiles("shared folder", folders.shared, folders.isTemporary(folders.shared), false);
+        printFiles("history folder", folders.history, folders.isTemporary(folders.history), true);
     }
 
 private:
@@ -403,7 +406,9 @@ private:
         }
     }
 
-    static void printFiles(const char* title, const std::string& folder, bool isTemporary) {
+    // A history file is shown with the result link it keeps.
+    static void printFiles(const char* title, const std::string& folder, bool isTemporary,
+                           bool isHistory) {
         std::vector<std::string> names;
         std::error_code error;
         for (fs::directory_iterator entry(folder, error);
@@ -414,7 +419,19 @@ private:
         std::printf("%s %s%s:%s\n", title, folder.c_str(),
                     isTemporary ? " (removed after the run)" : "", names.empty() ? " empty" : "");
         for (const std::string& name : names) {
-            std::printf("  %s\n", name.c_str());
+            std::string link;
+            if (isHistory) {
+                std::ifstream file(fs::path(folder) / name, std::ios::binary);
+                std::ostringstream text;
+                text << file.rdbuf();
+                const std::optional<historyfile::StoredResult> stored =
+                    historyfile::readFileText(text.str());
+                link = !stored ? "  (no history record)"
+                       : stored->urlResult.value_or("").empty()
+                           ? "  (no result link)"
+                           : "  result link " + *stored->urlResult;
+            }
+            std::printf("  %s%s\n", name.c_str(), link.c_str());
         }
     }
 

@@ -513,7 +513,8 @@ public:
     int getSignal() const { return caughtSignal; }
 
 private:
-    static constexpr std::array<int, 3> WATCHED = {SIGINT, SIGTERM, SIGHUP};
+    // A closed pipe on standard output, too: the run's lines have nowhere to go.
+    static constexpr std::array<int, 4> WATCHED = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
     std::array<struct sigaction, WATCHED.size()> previous{};
 };
 

@@ -130,7 +130,7 @@ TEST_F(RunCommandTest, SaysEveryTenSecondsThatACheckStillWaits) {
 // On the wall clock the run is still going when the signal comes; it cleans up all the same.
 TEST_F(RunCommandTest, ASignalEndsTheRunAndRemovesItsFolders) {
     writeRequest("proximity;volumeup;\n");
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGPIPE}) {
         SCOPED_TRACE(signal);
         std::vector<std::string> arguments = stationRun();
         arguments.push_back("--real-time");

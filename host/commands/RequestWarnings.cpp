@@ -398,6 +398,7 @@ void checkJsonRequest(const JsonFormat& format, const ReadRequest& request, Find
                          describeJsonType(element) + ", not an object; it is skipped");
             continue;
         }
+        // Named by the key it takes over until it gives its own.
         entry.key = key;
         if (auto given = takeText(element, format.key, "key", key, entry, findings)) {
             key = std::move(*given);

@@ -1,10 +1,10 @@
 #include "core/AppEntry.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
 
 #include "core/ApplicationDelegate.h"
+#include "platform/engine/PlatformLog.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ std::unique_ptr<ApplicationDelegate>& getDelegateOwner() {
 }  // namespace
 
 void initApplication(JNIEnv* /*env*/) {
-    // The platform log of this build is the standard error stream.
-    std::fputs("D/main: initApplication makes the application delegate\n", stderr);
+    engine::logDebug("main", "initApplication makes the application delegate");
     std::unique_ptr<ApplicationDelegate>& owner = getDelegateOwner();
     // The old delegate goes first, so that nothing of it outlives the new one's start.
     owner.reset();

@@ -2,6 +2,7 @@
 // simulated phone.
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "host/commands/ListChecksCommand.h"
@@ -19,7 +20,7 @@ commands:
   run      run the app and a whole automatic test, a line per screen and check
   checks   print the check list that a station request makes, without a test
 
-'selftest-host COMMAND --help' tells more of each.
+'selftest-host COMMAND --help' tells more of each, with its exit status.
 )";
 
 }  // namespace
@@ -32,11 +33,13 @@ int main(int argc, char** argv) {
     if (command == "checks") {
         return host::runListChecks(argc - 1, argv + 1);
     }
-    if (command == "--help" || command == "help") {
+    if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(USAGE, stdout);
         return 0;
     }
-    std::fprintf(stderr, "selftest-host: %s\n%s",
-                 command.empty() ? "a command is needed" : "unknown command", USAGE);
+    const std::string problem = command.empty()
+                                    ? "a command is needed"
+                                    : "unknown command \"" + std::string(command) + "\"";
+    std::fprintf(stderr, "selftest-host: %s\n%s", problem.c_str(), USAGE);
     return EXIT_UNUSABLE;
 }

@@ -285,8 +285,9 @@ void writeSummary(JsonWriter& writer, const RequestSummary& summary) {
 
 #undef WRITE_FIELD
 
-// A text on one line: control characters and the backslash escaped, an empty text as "".
-std::string toCell(std::string_view text) {
+}  // namespace
+
+std::string toOneLine(std::string_view text) {
     if (text.empty()) {
         return "\"\"";
     }
@@ -311,6 +312,8 @@ std::string toCell(std::string_view text) {
     }
     return cell;
 }
+
+namespace {
 
 // Columns line up by characters; every cell is valid UTF-8 by then.
 std::size_t getWidth(std::string_view cell) {
@@ -393,30 +396,30 @@ std::string writeSummaryLines(const CheckList& checks, const RequestSummary& sum
              (summary.list.empty() ? std::string("none")
                                    : summary.list + " (" + std::to_string(checks.size()) + ")") +
              "\n";
-    lines += "request: " + toCell(summary.requestName) + ", requestMode " +
+    lines += "request: " + toOneLine(summary.requestName) + ", requestMode " +
              std::to_string(summary.requestMode) + "\n";
     lines += std::string("flags: autostart ") + yesOrNo(summary.isAutoStart) + ", autosubmit " +
              yesOrNo(summary.isAutoSubmit) + ", writeall " + yesOrNo(summary.isWriteAll) +
              ", showall " + yesOrNo(summary.isShowAll) + "\n";
-    lines += "language: " + toCell(summary.languageCode) + "\n";
+    lines += "language: " + toOneLine(summary.languageCode) + "\n";
     lines += std::string("ads: ") + (summary.isAdsShown ? "shown" : "hidden") + "\n";
     lines += "port index: " +
-             (summary.isPortIndexShown ? "shown, " + toCell(summary.portIndexText)
+             (summary.isPortIndexShown ? "shown, " + toOneLine(summary.portIndexText)
                                        : std::string("hidden")) +
              "\n";
-    lines +=
-        "status file: " +
-        (summary.clickedStatusFileName.empty() ? std::string("none")
-                                               : toCell(summary.clickedStatusFileName) + " with " +
-                                                     toCell(summary.clickedStatusText)) +
-        "\n";
+    lines += "status file: " +
+             (summary.clickedStatusFileName.empty()
+                  ? std::string("none")
+                  : toOneLine(summary.clickedStatusFileName) + " with " +
+                        toOneLine(summary.clickedStatusText)) +
+             "\n";
     lines += "tones: " + std::to_string(summary.frequencyTolerance) + " Hz tolerance, " +
              std::to_string(summary.frequencyHitCount) + " hits\n";
     const std::size_t tones = std::max(
         {summary.soundFiles.size(), summary.soundFrequencies.size(), summary.soundLabels.size()});
     for (std::size_t tone = 0; tone < tones; ++tone) {
         const auto textAt = [tone](const std::vector<std::string>& texts) {
-            return tone < texts.size() ? toCell(texts[tone]) : std::string("?");
+            return tone < texts.size() ? toOneLine(texts[tone]) : std::string("?");
         };
         const std::string frequency = tone < summary.soundFrequencies.size()
                                           ? formatFloat(summary.soundFrequencies[tone])
@@ -455,8 +458,9 @@ std::string writeCheckListTable(const CheckList& checks, const RequestSummary& s
     int place = 0;
     for (const DeviceCheckObject* check : checks) {
         rows.push_back({std::to_string(place++), std::to_string(static_cast<int>(check->type)),
-                        toCell(check->key), toCell(check->title), std::to_string(check->seconds),
-                        std::to_string(check->answerSeconds), getNotes(*check)});
+                        toOneLine(check->key), toOneLine(check->title),
+                        std::to_string(check->seconds), std::to_string(check->answerSeconds),
+                        getNotes(*check)});
     }
     std::string table = checks.empty() ? "No checks.\n" : writeRows(rows);
     return table + "\n" + writeSummaryLines(checks, summary);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DeviceCheckObject.h"
@@ -34,6 +35,10 @@ struct RequestSummary {
     std::vector<float> soundFrequencies;
     std::vector<std::string> soundLabels;
 };
+
+// A text on one line, for people: not valid UTF-8 made valid, control characters and the
+// backslash escaped, an empty text as "".
+std::string toOneLine(std::string_view text);
 
 // One JSON object: "checks", one object per check with every field of the check under its
 // name, then every member of the summary under its name. Each byte of a text that is not valid

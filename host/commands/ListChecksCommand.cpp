@@ -1,6 +1,8 @@
 #include "host/commands/ListChecksCommand.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,7 +19,9 @@
 #include "core/SettingManager.h"
 #include "host/commands/CheckListPrinter.h"
 #include "host/commands/IntakeFolders.h"
+#include "host/commands/ProfileFile.h"
 #include "host/commands/RequestFiles.h"
+#include "host/commands/RequestWarnings.h"
 #include "native/NativeUtils.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/SimulatedDevice.h"
@@ -42,6 +46,8 @@ constexpr const char* DEFAULT_PROFILE = SELFTEST_HOST_DEFAULT_PROFILE;
 constexpr const char* REQUEST_FOLDER = "files";
 constexpr const char* CHECK_LIST = "deviceChecks";
 constexpr const char* SEQUENCE_LIST = "sequenceDeviceChecks";
+constexpr int JSON_REQUEST_MODE = 2;
+constexpr int FUNCTION_LIST_MODE = 3;
 
 constexpr const char* USAGE = R"(usage: selftest-host checks [REQUEST_FILE] [options]
 
@@ -69,11 +75,17 @@ options:
   --sequence       sequence mode on: the checks go into the sequence list
   --assets DIR     the app's assets (default: the repository's)
   --table          print a short table instead of JSON
-  --help           print this text
+  -h, --help       print this text
 
-exit status: 0 the list holds checks; 1 the request yields no checks (the empty
-list is printed and the reason goes to standard error); 2 a command line or a
-file that cannot be used (nothing is printed).
+What the app passes over in the request it read goes to standard error, a
+line each: keys and members it does not know, options that change nothing,
+values it replaces by a default. The list is still the one the app makes.
+
+exit status:
+  0  the list holds checks
+  1  the request yields no checks (the empty list is printed and the reason
+     goes to standard error)
+  2  a command line or a file that cannot be used (nothing is printed)
 )";
 
 struct Options {
@@ -105,7 +117,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             }
             return arguments[++index];
         };
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             options.isHelp = true;
         } else if (argument == "--external") {
             options.isExternal = true;
@@ -162,19 +174,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     return options;
 }
 
-// A regular file only, so that a folder or a device never reads as a request.
-bool canRead(const fs::path& path, std::ifstream& file) {
+// A regular file only, so that a folder or a device never reads as a request. Empty when it
+// can be read, else the system's reason.
+std::string openFile(const fs::path& path, std::ifstream& file) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        return false;
+    const fs::file_status status = fs::status(path, error);
+    if (error) {
+        return error.message();
+    }
+    if (fs::is_directory(status)) {
+        return std::strerror(EISDIR);
+    }
+    if (!fs::is_regular_file(status)) {
+        return "not a regular file";
     }
     file.open(path, std::ios::binary);
-    return file.is_open();
+    return file.is_open() ? "" : std::strerror(errno);
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
     std::ifstream file;
-    if (!canRead(path, file)) {
+    if (!openFile(path, file).empty()) {
         return std::nullopt;
     }
     std::ostringstream text;
@@ -221,6 +241,7 @@ private:
 struct IntakeResult {
     CheckList checks;
     RequestSummary summary;
+    std::vector<std::string> warnings;
 };
 
 RequestSummary summarizeRequest(const DataManager& data, const SettingManager& settings) {
@@ -243,6 +264,57 @@ RequestSummary summarizeRequest(const DataManager& data, const SettingManager& s
     summary.soundFrequencies = data.soundFrequencies;
     summary.soundLabels = data.soundLabels;
     return summary;
+}
+
+using Reader = CheckList (*)(std::string fileName, bool fromSharing, std::string content);
+
+// The reader of the app's request mode.
+Reader getReader(int requestMode) {
+    switch (requestMode) {
+        case JSON_REQUEST_MODE:
+            return &DataManager::initDeviceChecks3;
+        case FUNCTION_LIST_MODE:
+            return &DataManager::initDeviceChecks2;
+        default:
+            return &DataManager::initDeviceChecks;
+    }
+}
+
+// What the app passes over in the request file it read. The file is read again as the app
+// reads it, with changes, to see which options count; those readings change what the managers
+// hold, so this comes after everything else of the intake.
+std::vector<std::string> findWarnings(const IntakeResult& intake,
+                                      const device::DeviceProfile& profile, const fs::path& assets,
+                                      bool isExternal) {
+    ReadRequest request;
+    request.name = intake.summary.requestName;
+    // Without checks no reader took the request, and the reasons go out on their own.
+    if (request.name.empty() || intake.checks.empty()) {
+        return {};
+    }
+    const fs::path folder = isExternal ? fs::path(profile.sharedFolder) : assets / REQUEST_FOLDER;
+    std::optional<std::string> text = readFile(folder / request.name);
+    if (!text) {
+        return {};
+    }
+    const SettingManager* settings = SettingManager::getInstance();
+    request.text = std::move(*text);
+    request.requestMode = intake.summary.requestMode;
+    request.isLanguageRead = isExternal && !settings->isSystemLanguageFollowed;
+    for (const DeviceCheckObject* check : intake.checks) {
+        request.checkKeys.push_back(check->key);
+        if (check->type == DEVICE_CHECK_NONE) {
+            request.unknownKeys.push_back(check->key);
+        }
+    }
+    const Reader reader = getReader(request.requestMode);
+    // Held, so that what the readings leave in the managers points to live checks.
+    std::vector<CheckList> readings;
+    return findRequestWarnings(request, [&](const std::string& changed) {
+        readings.push_back(reader(request.name, false, changed));
+        return writeCheckListJson(readings.back(),
+                                  summarizeRequest(*DataManager::getInstance(), *settings));
+    });
 }
 
 // The start-up steps that the intake depends on, then the main screen's first build of the
@@ -288,6 +360,7 @@ std::optional<IntakeResult> runIntake(const device::DeviceProfile& profile, cons
         settings->isSequenceMode ? data->getSequenceDeviceChecks() : data->getDeviceChecks();
     result.summary = summarizeRequest(*data, *settings);
     result.summary.list = list;
+    result.warnings = findWarnings(result, profile, assets, isExternal);
     return result;
 }
 
@@ -329,29 +402,38 @@ int runListChecks(int argc, char** argv) {
         return EXIT_LISTED;
     }
 
-    std::optional<device::DeviceProfile> profile =
-        device::loadDeviceProfile(options->profilePath.string());
-    if (!profile) {
-        return failUnusable("cannot read the device profile " + options->profilePath.string() +
-                            ", or it holds no JSON object");
+    ProfileFile profileFile = readProfileFile(options->profilePath.string());
+    for (const std::string& warning : profileFile.warnings) {
+        writeError("warning: the device profile " + options->profilePath.string() + ": " + warning);
     }
+    if (!profileFile.profile) {
+        return failUnusable(profileFile.error + "; give a JSON device profile with --device");
+    }
+    std::optional<device::DeviceProfile>& profile = profileFile.profile;
     std::error_code fileError;
     if (!options->sharedFolder.empty()) {
         profile->sharedFolder = fs::absolute(options->sharedFolder, fileError).string();
     }
     const bool hasRequest = !options->requestPath.empty();
     std::ifstream requestFile;
-    if (hasRequest && !canRead(options->requestPath, requestFile)) {
-        return failUnusable("cannot read the request file " + options->requestPath.string());
+    if (const std::string reason = hasRequest ? openFile(options->requestPath, requestFile) : "";
+        !reason.empty()) {
+        return failUnusable("cannot read the request file " + options->requestPath.string() + ": " +
+                            reason);
     }
     fs::path assets = fs::absolute(options->assetsFolder, fileError);
     if (fileError || !fs::is_directory(assets, fileError)) {
-        return failUnusable("the assets folder " + options->assetsFolder.string() +
-                            " is not a folder");
+        const std::string reason = fileError                       ? fileError.message()
+                                   : fs::exists(assets, fileError) ? std::strerror(ENOTDIR)
+                                                                   : std::strerror(ENOENT);
+        return failUnusable("cannot use the assets folder " + options->assetsFolder.string() +
+                            ": " + reason + "; give the app's assets folder with --assets");
     }
     const std::unique_ptr<IntakeFolders> folders = IntakeFolders::create();
     if (!folders) {
-        return failUnusable("cannot make a temporary folder");
+        return failUnusable("cannot make a temporary folder in " +
+                            fs::temp_directory_path(fileError).string() +
+                            "; set TMPDIR to a writable folder");
     }
     const bool isExternal = options->isExternal.value_or(hasRequest);
     if (hasRequest && isExternal) {
@@ -379,6 +461,9 @@ int runListChecks(int argc, char** argv) {
                                    : writeCheckListJson(result->checks, result->summary);
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fflush(stdout);
+    for (const std::string& warning : result->warnings) {
+        writeError("warning: " + warning);
+    }
     if (result->checks.empty()) {
         explainNoChecks(isExternal, profile->sharedFolder, assets);
         return EXIT_NO_CHECKS;

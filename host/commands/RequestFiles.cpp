@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include "host/commands/JsonText.h"
 
 namespace host {
 
@@ -45,12 +46,7 @@ std::string explainJson(const std::string& text, const char* entriesMember) {
     // Iterative, so that no nesting, however deep, runs out of stack.
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) {
-        std::string message = rapidjson::GetParseError_En(document.GetParseError());
-        if (message.ends_with('.')) {
-            message.pop_back();
-        }
-        return "is not JSON (" + message + " at byte " + std::to_string(document.GetErrorOffset()) +
-               ")";
+        return "is not JSON (" + explainJsonError(document, text) + ")";
     }
     if (!document.IsObject()) {
         return "holds JSON that is not an object";

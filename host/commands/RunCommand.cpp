@@ -1,15 +1,22 @@
 #include "host/commands/RunCommand.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -21,8 +28,10 @@
 #include "core/BaseViewController.h"
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
+#include "core/LanguageManager.h"
 #include "core/SettingManager.h"
 #include "host/commands/DeviceWiring.h"
+#include "host/commands/ProfileFile.h"
 #include "host/commands/RunOptions.h"
 #include "host/commands/SimulatedUser.h"
 #include "platform/device/DeviceProfile.h"
@@ -30,6 +39,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/PlatformLog.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/RefVector.h"
 #include "platform/engine/SceneRenderer.h"
@@ -37,6 +47,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/LoopbackHttpServer.h"
 #include "platform/java/JavaSide.h"
+#include "results/HistoryFile.h"
 
 namespace host {
 
@@ -48,6 +59,8 @@ constexpr int EXIT_ENDED = 0;
 constexpr int EXIT_SET_UP_FAILED = 1;
 constexpr int EXIT_UNUSABLE = 2;
 constexpr int EXIT_NOT_ENDED = 3;
+// Added to the number of the signal that stopped the run, as shells report it.
+constexpr int EXIT_SIGNAL_BASE = 128;
 
 constexpr const char* COMMAND = "selftest-host run";
 constexpr const char* DEFAULT_ASSETS_FOLDER = SELFTEST_ASSETS_DIR;
@@ -60,6 +73,8 @@ constexpr int DISPLAY_DPI = 480;
 constexpr const char* RESULT_LINK_PATH = "/result";
 // Engine time the run goes on after the test has ended, for the screens that follow it.
 constexpr double AFTER_TEST_SECONDS = 5;
+// Engine time between the progress lines of a check that waits for its verdict.
+constexpr double PROGRESS_SECONDS = 10;
 
 constexpr const char* USAGE = R"(usage: selftest-host run [options]
 
@@ -71,9 +86,10 @@ each check's screen the user does what the check asks: presses the key, covers
 the sensor, plugs the charger or a headset in, turns or shakes the phone, taps
 Passed, picks an option, draws over the screen or puts two fingers on it; the
 phone's camera takes its photos and frames and its microphone hears the tones
-that it plays. A check that the phone cannot pass is skipped. Each
-screen and each check's verdict is printed as it happens, then a summary of
-the checks, of the files the app wrote and of the results it posted.
+that it plays. A check that the phone cannot pass is skipped. Each screen and
+each check's verdict is printed as it happens, with the time on the test's
+clock, and a progress line every 10 s while a check waits for its verdict; then
+a summary of the checks, of the files the app wrote and of the results posted.
 
 The request is the app's own list in the assets ("files/"), or with
 --external the station's request files in the shared folder, where the app
@@ -92,12 +108,23 @@ options:
   --service URL    post results to the result service at URL (default: the
                    host's own service on the loopback address, which accepts
                    every result and answers with a result link)
-  --seconds N      the most engine time the run may take (default: 1800)
-  --help           print this text
+  --no-service     no result service at all: every post of the result fails,
+                   as on a phone without a network
+  --seconds N      the most time on the test's clock the run may take
+                   (default: 1800)
+  --real-time      the test's clock is the wall clock, so the test takes as
+                   long as on a phone (default: the clock steps on at once)
+  --verbose        show the platform log's debug lines on standard error
+  -h, --help       print this text
 
-exit status: 0 the test ran to its end, or the app ended itself; 1 the run
-could not be set up (a profile or folder that cannot be used); 2 a command
-line that cannot be used; 3 the test did not end within the engine time given.
+exit status:
+  0    the test ran to its end, or the app ended itself
+  1    the run could not be set up: a device profile, folder or result
+       service that cannot be used
+  2    a command line that cannot be used
+  3    no test started, or the test did not end within --seconds
+  128+N  stopped by signal N (130 for Ctrl-C); the temporary folders are
+       removed all the same
 )";
 
 void writeError(const std::string& message) {
@@ -115,22 +142,40 @@ public:
         std::error_code code;
         std::string work = (fs::temp_directory_path(code) / "selftest-host-XXXXXX").string();
         if (code || !mkdtemp(work.data())) {
-            error = "cannot make a temporary folder; set TMPDIR to a writable folder";
+            error = "cannot make a temporary folder in " + fs::path(work).parent_path().string() +
+                    ": " + (code ? code.message() : std::strerror(errno)) +
+                    "; set TMPDIR to a writable folder";
             return nullptr;
         }
         std::unique_ptr<RunFolders> folders(new RunFolders(work));
-        folders->shared = folders->firstGiven(options.sharedFolder, profile.sharedFolder, "shared");
-        folders->history =
-            folders->firstGiven(options.historyFolder, profile.historyFolder, "history");
-        folders->other = folders->firstGiven({}, profile.otherFolder, "other");
-        folders->writable = (folders->work / "writable").string();
-        for (const std::string* folder :
-             {&folders->shared, &folders->history, &folders->other, &folders->writable}) {
-            fs::create_directories(*folder, code);
-            if (code) {
-                error = "cannot make the folder " + *folder + ": " + code.message();
-                return nullptr;
+        const struct {
+            std::string* folder;
+            std::string given;
+            std::string fromProfile;
+            const char* inWork;
+            const char* option;
+        } wanted[] = {
+            {&folders->shared, options.sharedFolder, profile.sharedFolder, "shared", "--shared"},
+            {&folders->history, options.historyFolder, profile.historyFolder, "history",
+             "--history"},
+            {&folders->other, {}, profile.otherFolder, "other", nullptr},
+            {&folders->writable, {}, {}, "writable", nullptr},
+        };
+        for (const auto& entry : wanted) {
+            *entry.folder = folders->firstGiven(entry.given, entry.fromProfile, entry.inWork);
+            const std::string reason = prepareFolder(*entry.folder);
+            if (reason.empty()) {
+                continue;
             }
+            error = "cannot write into the " + std::string(entry.inWork) + " folder " +
+                    *entry.folder + ": " + reason;
+            if (entry.given.empty() && !entry.fromProfile.empty()) {
+                error += " (the device profile names it)";
+            }
+            if (entry.option) {
+                error += "; give a writable folder with " + std::string(entry.option);
+            }
+            return nullptr;
         }
         return folders;
     }
@@ -153,6 +198,22 @@ public:
 
 private:
     explicit RunFolders(fs::path folder) : work(std::move(folder)) {}
+
+    // Makes the folder where it is missing; the system's reason when it cannot be written.
+    static std::string prepareFolder(const std::string& folder) {
+        std::error_code code;
+        fs::create_directories(folder, code);
+        if (code) {
+            return code.message();
+        }
+        if (!fs::is_directory(folder, code)) {
+            return std::strerror(ENOTDIR);
+        }
+        if (access(folder.c_str(), W_OK | X_OK) != 0) {
+            return std::strerror(errno);
+        }
+        return {};
+    }
 
     std::string firstGiven(const std::string& option, const std::string& fromProfile,
                            const char* inWork) const {
@@ -197,6 +258,17 @@ bool isReported(const DeviceCheckObject& check) {
            check.type != DEVICE_CHECK_COMPLETE && check.type != DEVICE_CHECK_NONE;
 }
 
+bool hasVerdict(const DeviceCheckObject& check) {
+    return check.isFinished() || check.state == DEVICE_CHECK_STATE_NOT_SUPPORTED;
+}
+
+// The list the automatic test walks.
+const engine::RefVector<DeviceCheckObject>& getTestChecks() {
+    const DataManager* data = DataManager::getInstance();
+    return SettingManager::getInstance()->isSequenceMode ? data->getSequenceDeviceChecks()
+                                                         : data->getDeviceChecks();
+}
+
 // Watches the app as it runs and prints a line for each new screen, each thing the user does
 // and each check that gets its verdict.
 class RunReport {
@@ -219,6 +291,7 @@ public:
             std::printf("%8.2f s  user    %s\n", now, userAction.c_str());
         }
         reportVerdicts(now);
+        reportWaiting(now);
     }
 
     int getScreensShown() const { return screensShown; }
@@ -234,8 +307,7 @@ public:
 
     // The counts over the test's checks and what the app wrote.
     void printSummary(const RunFolders& folders) const {
-        const engine::RefVector<DeviceCheckObject>& checks =
-            DataManager::getInstance()->getDeviceChecks();
+        const engine::RefVector<DeviceCheckObject>& checks = getTestChecks();
         int passed = 0;
         int failed = 0;
         int notSupported = 0;
@@ -267,8 +339,8 @@ public:
         if (!untested.empty()) {
             std::printf("not tested:%s\n", untested.c_str());
         }
-        printFiles("shared folder", folders.shared, folders.isTemporary(folders.shared));
-        printFiles("history folder", folders.history, folders.isTemporary(folders.history));
+        printFiles("shared folder", folders.shared, folders.isTemporary(folders.shared), false);
+        printFiles("history folder", folders.history, folders.isTemporary(folders.history), true);
     }
 
 private:
@@ -287,17 +359,14 @@ private:
     }
 
     void reportVerdicts(double now) {
-        const engine::RefVector<DeviceCheckObject>& checks =
-            DataManager::getInstance()->getDeviceChecks();
+        const engine::RefVector<DeviceCheckObject>& checks = getTestChecks();
         if (checks.empty() || checks.front() != watchedList.get()) {
             // A new list: every test starts with fresh checks.
             watchedList = checks.empty() ? nullptr : checks.front();
             reported.clear();
         }
         for (DeviceCheckObject* check : checks) {
-            const bool isDone =
-                check->isFinished() || check->state == DEVICE_CHECK_STATE_NOT_SUPPORTED;
-            if (!isReported(*check) || !isDone ||
+            if (!isReported(*check) || !hasVerdict(*check) ||
                 std::find(reported.begin(), reported.end(), check) != reported.end()) {
                 continue;
             }
@@ -307,12 +376,39 @@ private:
                 check->resultText.empty() || check->state == DEVICE_CHECK_STATE_NOT_SUPPORTED
                     ? ""
                     : " (" + check->resultText + ")";
-            std::printf("%8.2f s  check   %-24s %s%s\n", now, check->key.c_str(),
-                        getVerdict(*check), note.c_str());
+            std::printf("%8.2f s  check   %-24s %-13s  %s%s\n", now, check->key.c_str(),
+                        getVerdict(*check), LanguageManager::getTranslation(check->title).c_str(),
+                        note.c_str());
         }
     }
 
-    static void printFiles(const char* title, const std::string& folder, bool isTemporary) {
+    // While the test runs, the check it has come to is the first one without a verdict.
+    void reportWaiting(double now) {
+        DeviceCheckObject* open = nullptr;
+        if (DataManager::getInstance()->isAutoTestRunning) {
+            for (DeviceCheckObject* check : getTestChecks()) {
+                if (isReported(*check) && !hasVerdict(*check)) {
+                    open = check;
+                    break;
+                }
+            }
+        }
+        if (open != openCheck.get()) {
+            openCheck = open;
+            openSince = now;
+            progressLines = 0;
+            return;
+        }
+        if (open && now - openSince >= PROGRESS_SECONDS * (progressLines + 1)) {
+            ++progressLines;
+            std::printf("%8.2f s  waiting %-24s %.0f s open, no verdict yet (limit %d s)\n", now,
+                        open->key.c_str(), now - openSince, open->seconds);
+        }
+    }
+
+    // A history file is shown with the result link it keeps.
+    static void printFiles(const char* title, const std::string& folder, bool isTemporary,
+                           bool isHistory) {
         std::vector<std::string> names;
         std::error_code error;
         for (fs::directory_iterator entry(folder, error);
@@ -323,7 +419,19 @@ private:
         std::printf("%s %s%s:%s\n", title, folder.c_str(),
                     isTemporary ? " (removed after the run)" : "", names.empty() ? " empty" : "");
         for (const std::string& name : names) {
-            std::printf("  %s\n", name.c_str());
+            std::string link;
+            if (isHistory) {
+                std::ifstream file(fs::path(folder) / name, std::ios::binary);
+                std::ostringstream text;
+                text << file.rdbuf();
+                const std::optional<historyfile::StoredResult> stored =
+                    historyfile::readFileText(text.str());
+                link = !stored ? "  (no history record)"
+                       : stored->urlResult.value_or("").empty()
+                           ? "  (no result link)"
+                           : "  result link " + *stored->urlResult;
+            }
+            std::printf("  %s%s\n", name.c_str(), link.c_str());
         }
     }
 
@@ -333,6 +441,9 @@ private:
     engine::RefPtr<BaseViewController> shownScreen;
     engine::RefPtr<DeviceCheckObject> watchedList;
     engine::RefVector<DeviceCheckObject> reported;
+    engine::RefPtr<DeviceCheckObject> openCheck;
+    double openSince = 0;
+    int progressLines = 0;
     int screensShown = 0;
 };
 
@@ -370,6 +481,43 @@ private:
     std::unique_ptr<http::CurlHttpClient> httpClient;
 };
 
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void catchSignal(int signal) {
+    caughtSignal = signal;
+}
+
+// Turns the signals that ask a program to stop into a flag that the frame loop reads, so the
+// run ends through its own clean-up and removes its temporary folders. The old handlers come
+// back with the object.
+class SignalWatch {
+public:
+    SignalWatch() {
+        caughtSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = catchSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t index = 0; index < WATCHED.size(); ++index) {
+            sigaction(WATCHED[index], &action, &previous[index]);
+        }
+    }
+    ~SignalWatch() {
+        for (size_t index = 0; index < WATCHED.size(); ++index) {
+            sigaction(WATCHED[index], &previous[index], nullptr);
+        }
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    // The signal caught, or 0.
+    int getSignal() const { return caughtSignal; }
+
+private:
+    // A closed pipe on standard output, too: the run's lines have nowhere to go.
+    static constexpr std::array<int, 4> WATCHED = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    std::array<struct sigaction, WATCHED.size()> previous{};
+};
+
 }  // namespace
 
 int runApp(int argc, char** argv) {
@@ -385,37 +533,59 @@ int runApp(int argc, char** argv) {
         std::fputs(USAGE, stdout);
         return EXIT_ENDED;
     }
+    // Each line as it happens, also into a pipe or a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    engine::setDebugLogShown(options->isVerbose);
     const std::string profilePath =
         options->deviceProfilePath.empty() ? DEFAULT_PROFILE : options->deviceProfilePath;
-    std::optional<device::DeviceProfile> profile = device::loadDeviceProfile(profilePath);
-    if (!profile) {
-        writeError("cannot read the device profile " + profilePath +
-                   "; give a JSON device profile with --device");
+    ProfileFile profileFile = readProfileFile(profilePath);
+    for (const std::string& warning : profileFile.warnings) {
+        writeError("warning: the device profile " + profilePath + ": " + warning);
+    }
+    if (!profileFile.profile) {
+        writeError(profileFile.error + "; give a JSON device profile with --device");
         return EXIT_SET_UP_FAILED;
     }
-    const std::unique_ptr<RunFolders> folders = RunFolders::create(*options, *profile, error);
+    device::DeviceProfile& profile = *profileFile.profile;
+    const std::string assets =
+        options->assetsFolder.empty() ? DEFAULT_ASSETS_FOLDER : options->assetsFolder;
+    if (std::error_code code; !fs::is_directory(assets, code)) {
+        const std::string reason = code                       ? code.message()
+                                   : fs::exists(assets, code) ? std::strerror(ENOTDIR)
+                                                              : std::strerror(ENOENT);
+        writeError("cannot use the assets folder " + assets + ": " + reason +
+                   "; give the app's assets folder with --assets");
+        return EXIT_SET_UP_FAILED;
+    }
+    const std::unique_ptr<RunFolders> folders = RunFolders::create(*options, profile, error);
     if (!folders) {
         writeError(error);
         return EXIT_SET_UP_FAILED;
     }
-    profile->sharedFolder = folders->shared;
-    profile->historyFolder = folders->history;
-    profile->otherFolder = folders->other;
+    profile.sharedFolder = folders->shared;
+    profile.historyFolder = folders->history;
+    profile.otherFolder = folders->other;
 
-    device::SimulatedDevice phone(*profile);
-    const Platform platform(
-        phone, *folders,
-        options->assetsFolder.empty() ? DEFAULT_ASSETS_FOLDER : options->assetsFolder);
+    device::SimulatedDevice phone(profile);
+    const Platform platform(phone, *folders, assets);
 
     // Attached before launching, so that labels measure as they draw.
     std::unique_ptr<engine::SceneRenderer> renderer;
     if (!options->picturesFolder.empty()) {
         std::error_code code;
         fs::create_directories(options->picturesFolder, code);
-        renderer = engine::SceneRenderer::create();
-        if (code || !renderer) {
-            writeError("cannot draw pictures into " + options->picturesFolder +
+        const std::string reason = code ? code.message()
+                                   : access(options->picturesFolder.c_str(), W_OK | X_OK) != 0
+                                       ? std::strerror(errno)
+                                       : "";
+        if (!reason.empty()) {
+            writeError("cannot write pictures into " + options->picturesFolder + ": " + reason +
                        "; give a writable folder with --pictures");
+            return EXIT_SET_UP_FAILED;
+        }
+        renderer = engine::SceneRenderer::create();
+        if (!renderer) {
+            writeError("cannot make the renderer for the pictures; run without --pictures");
             return EXIT_SET_UP_FAILED;
         }
         renderer->attach();
@@ -423,11 +593,12 @@ int runApp(int argc, char** argv) {
 
     SettingManager::getInstance()->isExternalModeEnabled = options->isExternal;
     http::LoopbackHttpServer resultService({});
-    if (options->serviceAddress.empty()) {
+    const bool isOwnService = options->serviceAddress.empty() && !options->isServiceless;
+    if (isOwnService) {
         if (resultService.getPort() == 0) {
             writeError(
                 "cannot start the result service on the loopback address; give one "
-                "with --service");
+                "with --service, or run with --no-service");
             return EXIT_SET_UP_FAILED;
         }
         SettingManager::getInstance()->resultServiceAddress = resultService.getURL("");
@@ -437,9 +608,11 @@ int runApp(int argc, char** argv) {
              {},
              {}});
     } else {
+        // No address is no web address, so each post fails at once.
         SettingManager::getInstance()->resultServiceAddress = options->serviceAddress;
     }
 
+    const SignalWatch signals;
     registerAppScreens();
     initApplication(nullptr);
     engine::Application* application = engine::Application::getInstance();
@@ -449,8 +622,8 @@ int runApp(int argc, char** argv) {
     }
     application->initGLContextAttrs();
     application->applicationDidFinishLaunching();
-    std::printf("%s: the app runs on the simulated phone \"%s\".\n", COMMAND,
-                profile->deviceName.c_str());
+    std::printf("%s: the app runs on the simulated phone \"%s\"%s.\n", COMMAND,
+                profile.deviceName.c_str(), options->isRealTime ? " in real time" : "");
 
     engine::Director* director = engine::Director::getInstance();
     const DataManager* data = DataManager::getInstance();
@@ -458,13 +631,19 @@ int runApp(int argc, char** argv) {
     RunReport report(renderer.get(), options->picturesFolder);
     bool hasTestStarted = false;
     std::optional<double> testEnd;
-    const double limit = director->getTotalTime() + options->seconds;
-    while (!director->isEnded() && director->getTotalTime() < limit &&
+    const double start = director->getTotalTime();
+    const double limit = start + options->seconds;
+    const auto wallStart = std::chrono::steady_clock::now();
+    while (!signals.getSignal() && !director->isEnded() && director->getTotalTime() < limit &&
            (!testEnd || director->getTotalTime() < *testEnd + AFTER_TEST_SECONDS ||
             DataManager::isSubmittingResult())) {
         // The engine's clock runs far ahead of the network's; while a post waits for its
         // answer, frames take their real time.
-        if (DataManager::isSubmittingResult()) {
+        if (options->isRealTime) {
+            std::this_thread::sleep_until(
+                wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(director->getTotalTime() - start)));
+        } else if (DataManager::isSubmittingResult()) {
             std::this_thread::sleep_for(
                 std::chrono::duration<float>(director->getAnimationInterval()));
         }
@@ -481,19 +660,27 @@ int runApp(int argc, char** argv) {
     }
 
     report.saveLastPicture();
-    std::printf("%s: %.2f s of engine time, %llu frames, %d screens shown%s.\n", COMMAND,
+    std::printf("%s: %.2f s on the test's clock, %llu frames, %d screens shown%s.\n", COMMAND,
                 director->getTotalTime(),
                 static_cast<unsigned long long>(director->getTotalFrames()),
                 report.getScreensShown(), director->isEnded() ? "; the app ended itself" : "");
     report.printSummary(*folders);
-    if (options->serviceAddress.empty()) {
+    if (isOwnService) {
         std::printf("result service %s: results posted: %zu\n", resultService.getURL("").c_str(),
                     resultService.getReceived().size());
+    } else if (options->isServiceless) {
+        std::printf("result service: none (--no-service); the result was not posted\n");
+    } else {
+        std::printf("result service %s (--service)\n", options->serviceAddress.c_str());
+    }
+    if (const int signal = signals.getSignal()) {
+        writeError("stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
+        return EXIT_SIGNAL_BASE + signal;
     }
     if (!testEnd && !director->isEnded()) {
         writeError(hasTestStarted ? "the test did not end within " +
                                         std::to_string(static_cast<int>(options->seconds)) +
-                                        " s of engine time; give it more with --seconds"
+                                        " s on the test's clock; give it more with --seconds"
                                   : "no test started; see the screens above");
         return EXIT_NOT_ENDED;
     }

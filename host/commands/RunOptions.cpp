@@ -24,8 +24,14 @@ std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::
     RunOptions options;
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string option = arguments[index];
-        if (option == "--help" || option == "--external") {
-            (option == "--help" ? options.isHelp : options.isExternal) = true;
+        bool* flag = option == "--help" || option == "-h" ? &options.isHelp
+                     : option == "--external"             ? &options.isExternal
+                     : option == "--no-service"           ? &options.isServiceless
+                     : option == "--real-time"            ? &options.isRealTime
+                     : option == "--verbose"              ? &options.isVerbose
+                                                          : nullptr;
+        if (flag) {
+            *flag = true;
             continue;
         }
         std::string* folder = option == "--device"     ? &options.deviceProfilePath
@@ -36,7 +42,9 @@ std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::
                               : option == "--service"  ? &options.serviceAddress
                                                        : nullptr;
         if (!folder && option != "--seconds") {
-            error = "unknown option " + option;
+            error = option.starts_with('-')
+                        ? "unknown option " + option
+                        : "unexpected argument \"" + option + "\": run takes options only";
             return std::nullopt;
         }
         if (index + 1 >= arguments.size() || std::string_view(arguments[index + 1]).empty()) {
@@ -54,6 +62,10 @@ std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::
             return std::nullopt;
         }
         options.seconds = *seconds;
+    }
+    if (options.isServiceless && !options.serviceAddress.empty()) {
+        error = "--service and --no-service exclude each other";
+        return std::nullopt;
     }
     return options;
 }

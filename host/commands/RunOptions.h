@@ -7,8 +7,8 @@
 namespace host {
 
 // The run command's line: run [--device FILE] [--shared DIR] [--history DIR] [--assets DIR]
-// [--pictures DIR] [--service URL] [--seconds N] [--external] [--help]. An empty text means the
-// option was not given.
+// [--pictures DIR] [--service URL | --no-service] [--seconds N] [--real-time] [--external]
+// [--verbose] [--help | -h]. An empty text means the option was not given.
 struct RunOptions {
     // A device profile (JSON); without it, the host's default profile.
     std::string deviceProfilePath;
@@ -23,10 +23,17 @@ struct RunOptions {
     // The result service's base address; without it, the host's own service on the loopback
     // address.
     std::string serviceAddress;
+    // No result service at all: every post of the result fails.
+    bool isServiceless = false;
     // The most engine time the run may take, in seconds: finite and above 0.
     float seconds = 1800;
+    // Frames wait for the wall clock, so the test takes its real time; otherwise the engine's
+    // clock steps on as fast as frames are made.
+    bool isRealTime = false;
     // The station's request and language files come from the shared folder.
     bool isExternal = false;
+    // The platform log's debug lines go to the standard error stream.
+    bool isVerbose = false;
     bool isHelp = false;
 };
 

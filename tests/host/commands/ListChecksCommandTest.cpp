@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
@@ -60,9 +62,13 @@ protected:
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "station");
+        fs::create_directories(root / "temporary");
         write("profile.json", PROFILE);
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override {
+        EXPECT_TRUE(fs::is_empty(root / "temporary")) << "the command left temporary files";
+        fs::remove_all(root);
+    }
 
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(root / name, std::ios::binary) << text;
@@ -72,7 +78,8 @@ protected:
     // Runs the command in a process of its own, so that each run starts from the app's first
     // state.
     CommandRun run(const std::vector<std::string>& arguments) const {
-        return test::runProgram(LIST_CHECKS_PROGRAM, arguments, root);
+        return test::runProgram(LIST_CHECKS_PROGRAM, arguments, root,
+                                {"TMPDIR=" + (root / "temporary").string()});
     }
 
     // The run's output as JSON; a test fails when it is not JSON with a "checks" array.
@@ -360,7 +367,7 @@ TEST_F(ListChecksCommandTest, MalformedInputNeverCrashesIt) {
          "gps;",
          {"--assets", "@missing"},
          EXIT_UNUSABLE,
-         "is not a folder",
+         "cannot use the assets folder",
          "no assets folder"},
     };
     write("broken.json", "{\"isCharging\": tru");
@@ -391,5 +398,212 @@ TEST_F(ListChecksCommandTest, ReadsNoRequestFromAFolder) {
     EXPECT_EQ(result.exitCode, EXIT_UNUSABLE);
     EXPECT_NE(result.err.find("cannot read the request file"), std::string::npos) << result.err;
 }
+
+// What the command says of a request that the app reads with changes of its own: one warning
+// line per thing it passes over, and nothing else on standard error.
+struct RequestWarningCase {
+    std::string name;
+    std::string fileName;
+    std::string text;
+    std::vector<std::string> warnings;
+    // The keys of the list, which the warnings leave as the app reads them.
+    std::vector<std::string> keys;
+};
+
+const RequestWarningCase REQUEST_WARNING_CASES[] = {
+    {"UnknownKeysAndFlag",
+     "testList.txt",
+     "gsp;lcdd;main:autostrat;gps;",
+     {R"(testList.txt: entry 1 "gsp": unknown key; no check has that name, so it makes a check of )"
+      "no kind",
+      R"(testList.txt: entry 2 "lcdd": unknown key; no check has that name, so it makes a check )"
+      "of no kind",
+      R"(testList.txt: entry 3 "main": ignores the option "autostrat"; main takes autostart, )"
+      "autosubmit, showall and writeall"},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gsp", "lcdd", "gps", "COMPLETE"}},
+    {"LineBreakBeforeAKey",
+     "testList.txt",
+     "gps;\nlcd2;",
+     {R"(testList.txt: entry 2 "\nlcd2": unknown key; no check has that name, so it makes a )"
+      "check of no kind (blanks and line breaks around a key belong to it)"},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gps", "\nlcd2", "COMPLETE"}},
+    {"OptionsThatChangeNothing",
+     "testList.txt",
+     "gps:fast;wifi:office;vibration:manual;flash:auto;",
+     {R"(testList.txt: entry 1 "gps": the option "fast" changes nothing; the app ignores it)",
+      R"(testList.txt: entry 2 "wifi": the option "office" changes nothing; the app ignores it)"},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gps", "wifi", "vibration", "flash", "COMPLETE"}},
+    {"TextAfterTheLastEntry",
+     "testList.txt",
+     "gps;complete;lcd2",
+     {R"(testList.txt: entry 2 "complete": the app adds the completion marker itself; the )"
+      "entry is ignored",
+      R"(testList.txt: the text after the last ";" is no entry: "lcd2"; end each entry with ";")"},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gps", "COMPLETE"}},
+    {"TimeoutThatIsNoNumber",
+     "request.json",
+     R"({"requests": [{"headerKey": "gps", "functionDescription": "GPS", "timeout": "thirty"},
+                      {"headerKey": "lcd2", "functionDescription": "LCD", "timeout": 20}]})",
+     {R"(request.json: entry 1 "gps": "timeout" "thirty" is no number of seconds above 0; the )"
+      "default of 60 s stands",
+      R"(request.json: entry 2 "lcd2": "timeout" is a number, not a text; the default of 60 s )"
+      "stands"},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gps", "lcd2", "COMPLETE"}},
+    {"MembersTheAppDoesNotRead",
+     "request.json",
+     R"({"requests": [{"headerKey": "gps", "functionDescription": "GPS", "timout": "30"},
+                      7,
+                      {"headerKey": "lcd2", "headerParams": ["x", 3]}],
+         "supported-features": ["gps", "nfc"], "adds": "1"})",
+     {R"(request.json: the member "adds" is no member the app reads; it is ignored)",
+      R"(request.json: "supported-features" names "nfc", which no check of the request has; it )"
+      "is ignored",
+      R"(request.json: entry 1 "gps": the member "timout" is no member the app reads; it is )"
+      "ignored",
+      "request.json: entry 2 is a number, not an object; it is skipped",
+      R"(request.json: entry 3 "lcd2": has no "functionDescription"; it takes the title "GPS" of )"
+      "the entry before",
+      R"(request.json: entry 3 "lcd2": an option is a number, not a text; it counts as an empty )"
+      "one",
+      R"(request.json: entry 3 "lcd2": the option "x" changes nothing; the app ignores it)"},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gps", "lcd2", "COMPLETE"}},
+    {"FunctionListTimeouts",
+     "functionList.json",
+     R"({"list_func": [{"func_key": "gps", "func_name": "GPS", "property": {"timeout": 2.5}},
+                       {"func_key": "lcd2", "func_name": "LCD", "property": {"timeout": 0}}]})",
+     {R"(functionList.json: entry 1 "gps": "timeout" is a number, not a whole number; the )"
+      "default of 60 s stands",
+      R"(functionList.json: entry 2 "lcd2": "timeout" 0 is not above 0; the default of 60 s )"
+      "stands"},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gps", "lcd2", "COMPLETE"}},
+    {"ARequestTheAppReadsAsWritten",
+     "testList.txt",
+     "gps;main:autostart:writeall;vibration:auto;digitizer:x:40:40;placedown:Put:it down:left;",
+     {},
+     {"GPS_BLUETOOTH_TOUCH_ID", "gps", "vibration", "digitizer", "placedown", "COMPLETE"}},
+};
+
+class RequestWarningTest : public ListChecksCommandTest,
+                           public testing::WithParamInterface<RequestWarningCase> {};
+
+TEST_P(RequestWarningTest, WarnsOfWhatTheAppPassesOver) {
+    const RequestWarningCase& warningCase = GetParam();
+    const fs::path request = write(warningCase.fileName, warningCase.text);
+    const CommandRun result = run({request.string(), "--device", profile()});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    EXPECT_EQ(parse(result).keys(), warningCase.keys);
+    std::vector<std::string> lines;
+    std::istringstream err(result.err);
+    constexpr std::string_view PREFIX = "selftest-host checks: warning: ";
+    for (std::string line; std::getline(err, line);) {
+        EXPECT_TRUE(line.starts_with(PREFIX)) << line;
+        lines.push_back(line.substr(std::min(line.size(), PREFIX.size())));
+    }
+    EXPECT_EQ(lines, warningCase.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RequestWarningTest, testing::ValuesIn(REQUEST_WARNING_CASES),
+                         [](const testing::TestParamInfo<RequestWarningCase>& param) {
+                             return param.param.name;
+                         });
+
+TEST_F(ListChecksCommandTest, TheAppsOwnListGivesNoWarning) {
+    const CommandRun result = run({});
+    ASSERT_EQ(result.exitCode, EXIT_LISTED) << result.err;
+    EXPECT_EQ(result.err, "");
+}
+
+// A command line or file that the command cannot use: exit code, stream and what the message
+// names. "{root}" stands for the test's folder.
+struct ChecksMistake {
+    std::string name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    bool isOnStandardError;
+    std::vector<std::string> named;
+};
+
+const ChecksMistake CHECKS_MISTAKES[] = {
+    {"HelpLong", {"--help"}, EXIT_LISTED, false, {"usage: selftest-host checks", "exit status"}},
+    {"HelpShort", {"-h"}, EXIT_LISTED, false, {"usage: selftest-host checks", "--table"}},
+    {"UnknownOption",
+     {"--frobnicate"},
+     EXIT_UNUSABLE,
+     true,
+     {"unknown option --frobnicate", "Try 'selftest-host checks --help'."}},
+    {"MissingRequestFile",
+     {"{root}/testList.txt"},
+     EXIT_UNUSABLE,
+     true,
+     {"cannot read the request file {root}/testList.txt: No such file or directory"}},
+    {"RequestFileIsAFolder",
+     {"{root}/station", "--as", "testList.txt"},
+     EXIT_UNUSABLE,
+     true,
+     {"cannot read the request file {root}/station: Is a directory"}},
+    {"MissingProfile",
+     {"--device", "{root}/missing.json"},
+     EXIT_UNUSABLE,
+     true,
+     {"cannot read the device profile {root}/missing.json: No such file or directory",
+      "give a JSON device profile with --device"}},
+    {"MalformedProfile",
+     {"--device", "{root}/malformed.json"},
+     EXIT_UNUSABLE,
+     true,
+     {"the device profile {root}/malformed.json is not JSON: Missing a comma or '}' after an "
+      "object member at line 2, column 22"}},
+    {"ProfileMemberOfTheWrongType",
+     {"--device", "{root}/typo.json"},
+     EXIT_LISTED,
+     true,
+     {R"(warning: the device profile {root}/typo.json: "isFlashLightNotSupported" is a text, )"
+      "not true or false; the reader passes it over and the default stands"}},
+    {"MissingAssets",
+     {"--assets", "{root}/missing"},
+     EXIT_UNUSABLE,
+     true,
+     {"cannot use the assets folder {root}/missing: No such file or directory",
+      "give the app's assets folder with --assets"}},
+};
+
+class ChecksMistakeTest : public ListChecksCommandTest,
+                          public testing::WithParamInterface<ChecksMistake> {
+protected:
+    std::string inRoot(std::string text) const {
+        for (size_t at = text.find("{root}"); at != std::string::npos;
+             at = text.find("{root}", at)) {
+            text.replace(at, 6, root.string());
+        }
+        return text;
+    }
+};
+
+TEST_P(ChecksMistakeTest, SaysWhatIsWrong) {
+    write("malformed.json", "{\n  \"isCharging\": true \"hasHomeButton\": false\n}");
+    write("typo.json", R"({"isFlashLightNotSupported": "yes"})");
+    const ChecksMistake& mistake = GetParam();
+    std::vector<std::string> arguments;
+    for (const std::string& argument : mistake.arguments) {
+        arguments.push_back(inRoot(argument));
+    }
+    const CommandRun result = run(arguments);
+    EXPECT_EQ(result.exitCode, mistake.exitCode) << result.err;
+    const std::string& shown = mistake.isOnStandardError ? result.err : result.out;
+    for (const std::string& text : mistake.named) {
+        EXPECT_NE(shown.find(inRoot(text)), std::string::npos) << inRoot(text) << "\n" << shown;
+    }
+    if (mistake.exitCode == EXIT_UNUSABLE) {
+        EXPECT_EQ(result.out, "");
+    }
+    if (!mistake.isOnStandardError) {
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, ChecksMistakeTest, testing::ValuesIn(CHECKS_MISTAKES),
+                         [](const testing::TestParamInfo<ChecksMistake>& param) {
+                             return param.param.name;
+                         });
 
 }  // namespace

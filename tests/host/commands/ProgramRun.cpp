@@ -5,8 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -19,9 +22,12 @@ std::string readText(const std::filesystem::path& path) {
     return text.str();
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& folder,
-                      const std::vector<std::string>& environment) {
+namespace {
+
+// The child's id, or 0 when it cannot be started.
+pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder,
+                   const std::vector<std::string>& environment) {
     std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -51,19 +57,49 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     const int spawned =
         posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ProgramRun result;
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << program;
-        return result;
+        return 0;
     }
+    return child;
+}
+
+ProgramRun waitForProgram(pid_t child, const std::filesystem::path& folder) {
+    ProgramRun result;
     int status = 0;
     waitpid(child, &status, 0);
     if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
     }
-    result.out = readText(outPath);
-    result.err = readText(errPath);
+    result.out = readText(folder / "stdout");
+    result.err = readText(folder / "stderr");
     return result;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& folder,
+                      const std::vector<std::string>& environment) {
+    const pid_t child = startProgram(program, arguments, folder, environment);
+    return child == 0 ? ProgramRun() : waitForProgram(child, folder);
+}
+
+ProgramRun runProgramUntil(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& folder,
+                           const std::vector<std::string>& environment,
+                           const std::string& shownText, int signal) {
+    const pid_t child = startProgram(program, arguments, folder, environment);
+    if (child == 0) {
+        return {};
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readText(folder / "stdout").find(shownText) == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, signal);
+    return waitForProgram(child, folder);
 }
 
 }  // namespace test

@@ -21,6 +21,13 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const std::filesystem::path& folder,
                       const std::vector<std::string>& environment = {});
 
+// The same, sending the program `signal` once its standard output shows `shownText` (or after
+// 30 s), then waiting for it to end.
+ProgramRun runProgramUntil(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& folder,
+                           const std::vector<std::string>& environment,
+                           const std::string& shownText, int signal);
+
 std::string readText(const std::filesystem::path& path);
 
 }  // namespace test

@@ -31,7 +31,7 @@ TEST(RequestFilesTest, ExplainsEachRequestFileThatGivesNoCheck) {
         {{}, {}, "no request file at all"},
         {{{"request.json", ""}}, {"request.json: is empty"}, "an empty file"},
         {{{"request.json", R"({"requests": [)"}},
-         {"request.json: is not JSON (Invalid value at byte 14)"},
+         {"request.json: is not JSON (Invalid value at line 1, column 15)"},
          "JSON cut off"},
         {{{"request.json", "\xEF\xBB\xBF{}"}},
          {"request.json: is not JSON: it begins with a byte-order mark"},
@@ -47,7 +47,8 @@ TEST(RequestFilesTest, ExplainsEachRequestFileThatGivesNoCheck) {
          {"request.json: gives no check"},
          "entries that set options only"},
         {{{"functionList.json", "gps"}},
-         {"functionList.json: is not JSON (Invalid value at byte 0); read as a text request, it "
+         {"functionList.json: is not JSON (Invalid value at line 1, column 1); read as a text "
+          "request, it "
           "has no entry"},
          "a function list is also read as a text request"},
         {{{"testList.txt", "gps"}}, {"testList.txt: has no entry"}, "an entry without its \";\""},

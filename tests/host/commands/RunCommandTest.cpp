@@ -1,7 +1,9 @@
 #include "host/commands/RunCommand.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,48 +84,236 @@ TEST_F(RunCommandTest, SaysWhenTheTestDoesNotEndInTime) {
     writeRequest("multitouch;\n");
     const test::ProgramRun result = run(stationRun("6"));
     EXPECT_EQ(result.exitCode, EXIT_NOT_ENDED);
-    EXPECT_NE(result.err.find("did not end within 6 s of engine time; give it more with --seconds"),
-              std::string::npos)
+    EXPECT_NE(
+        result.err.find("did not end within 6 s on the test's clock; give it more with --seconds"),
+        std::string::npos)
         << result.err;
     EXPECT_TRUE(fs::is_empty(root / "temporary"));
 }
 
-TEST_F(RunCommandTest, HelpGoesToStandardOutput) {
-    const test::ProgramRun result = run({"run", "--help"});
-    EXPECT_EQ(result.exitCode, EXIT_ENDED);
-    EXPECT_EQ(result.out.rfind("usage: selftest-host run", 0), 0u) << result.out;
-    EXPECT_TRUE(result.err.empty());
+TEST_F(RunCommandTest, RunsWithoutAResultService) {
+    writeRequest("proximity;\n");
+    std::vector<std::string> arguments = stationRun();
+    arguments.push_back("--no-service");
+    const test::ProgramRun result = run(arguments);
+    EXPECT_EQ(result.exitCode, EXIT_ENDED) << result.err;
+    for (const char* line :
+         {"check   proximity                PASSED         Proximity sensor", "the test has ended",
+          "screen  ResultViewController", "checks: 1 passed, 0 failed",
+          "result service: none (--no-service); the result was not posted"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+    }
+    EXPECT_EQ(result.out.find("results posted"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(root / "temporary"));
 }
 
-TEST_F(RunCommandTest, CommandLinesThatCannotBeUsed) {
-    struct Case {
-        std::vector<std::string> arguments;
-        const char* message;
-    };
-    const std::vector<Case> cases = {
-        {{"run", "--bogus"}, "unknown option --bogus"},
-        {{"run", "--shared"}, "--shared needs a value"},
-        {{"run", "--seconds", "-3"}, "--seconds needs a number of seconds above 0"},
-        {{"run", "--seconds", "nan"}, "--seconds needs a number of seconds above 0"},
-        {{"frobnicate"}, "unknown command"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.back());
-        const test::ProgramRun result = run(c.arguments);
-        EXPECT_EQ(result.exitCode, EXIT_UNUSABLE);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_TRUE(result.out.empty());
+// A check that the phone cannot settle: without readings the compass never turns.
+TEST_F(RunCommandTest, SaysEveryTenSecondsThatACheckStillWaits) {
+    writeRequest("compass;\n");
+    std::ofstream(root / "still.json") << "{}";
+    std::vector<std::string> arguments = stationRun();
+    arguments.insert(arguments.end(), {"--device", (root / "still.json").string()});
+    const test::ProgramRun result = run(arguments);
+    EXPECT_EQ(result.exitCode, EXIT_ENDED) << result.err;
+    const size_t first = result.out.find("waiting compass                  10 s open");
+    const size_t second = result.out.find("waiting compass                  20 s open");
+    const size_t verdict = result.out.find("check   compass                  FAILED");
+    ASSERT_NE(first, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("10 s open, no verdict yet (limit 60 s)"), std::string::npos);
+    ASSERT_NE(second, std::string::npos) << result.out;
+    ASSERT_NE(verdict, std::string::npos) << result.out;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, verdict);
+    EXPECT_EQ(result.out.find("waiting", verdict), std::string::npos) << result.out;
+}
+
+// On the wall clock the run is still going when the signal comes; it cleans up all the same.
+TEST_F(RunCommandTest, ASignalEndsTheRunAndRemovesItsFolders) {
+    writeRequest("proximity;volumeup;\n");
+    for (const int signal : {SIGINT, SIGTERM, SIGPIPE}) {
+        SCOPED_TRACE(signal);
+        std::vector<std::string> arguments = stationRun();
+        arguments.push_back("--real-time");
+        const test::ProgramRun result = test::runProgramUntil(
+            HOST_PROGRAM, arguments, root, {"TMPDIR=" + (root / "temporary").string()},
+            "screen  SplashViewController", signal);
+        EXPECT_EQ(result.exitCode, 128 + signal) << result.err;
+        EXPECT_NE(result.err.find("stopped by signal " + std::to_string(signal)), std::string::npos)
+            << result.err;
+        EXPECT_NE(result.out.find("checks: 0 passed"), std::string::npos) << result.out;
+        EXPECT_TRUE(fs::is_empty(root / "temporary"));
     }
 }
 
-TEST_F(RunCommandTest, AProfileThatCannotBeReadStopsTheRun) {
-    std::ofstream(root / "profile.json") << "{ not json";
-    for (const fs::path& profile : {root / "missing.json", root / "profile.json"}) {
-        SCOPED_TRACE(profile);
-        const test::ProgramRun result = run({"run", "--device", profile.string()});
-        EXPECT_EQ(result.exitCode, EXIT_SET_UP_FAILED);
-        EXPECT_NE(result.err.find("cannot read the device profile"), std::string::npos);
+// What a run that cannot go ahead says: its exit code, the stream it writes to and what the
+// message names. "{root}" stands for the test's folder.
+struct RunMistake {
+    std::string name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    bool isOnStandardError;
+    std::vector<std::string> named;
+    // Texts that must not show on that stream.
+    std::vector<std::string> absent = {};
+};
+
+const RunMistake RUN_MISTAKES[] = {
+    {"HelpLong", {"run", "--help"}, EXIT_ENDED, false, {"usage: selftest-host run", "exit status"}},
+    {"HelpShort", {"run", "-h"}, EXIT_ENDED, false, {"usage: selftest-host run", "--no-service"}},
+    {"UnknownOption",
+     {"run", "--frobnicate"},
+     EXIT_UNUSABLE,
+     true,
+     {"unknown option --frobnicate", "Try 'selftest-host run --help'."}},
+    {"OptionWithoutValue", {"run", "--shared"}, EXIT_UNUSABLE, true, {"--shared needs a value"}},
+    {"SecondsWithoutValue",
+     {"run", "--seconds"},
+     EXIT_UNUSABLE,
+     true,
+     {"--seconds needs a value", "Try 'selftest-host run --help'."}},
+    {"SecondsNotANumber",
+     {"run", "--seconds", "abc"},
+     EXIT_UNUSABLE,
+     true,
+     {"--seconds needs a number of seconds above 0, not \"abc\""}},
+    {"SecondsNegative",
+     {"run", "--seconds", "-3"},
+     EXIT_UNUSABLE,
+     true,
+     {"--seconds needs a number of seconds above 0"}},
+    {"SecondsNotFinite",
+     {"run", "--seconds", "nan"},
+     EXIT_UNUSABLE,
+     true,
+     {"--seconds needs a number of seconds above 0"}},
+    {"ExtraArgument",
+     {"run", "extra"},
+     EXIT_UNUSABLE,
+     true,
+     {"unexpected argument \"extra\": run takes options only"}},
+    {"ServiceAndNoService",
+     {"run", "--service", "http://127.0.0.1:1", "--no-service"},
+     EXIT_UNUSABLE,
+     true,
+     {"--service and --no-service exclude each other"}},
+    {"UnknownCommand", {"frobnicate"}, EXIT_UNUSABLE, true, {"unknown command"}},
+    {"MissingProfile",
+     {"run", "--device", "{root}/missing.json"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"cannot read the device profile {root}/missing.json: No such file or directory",
+      "give a JSON device profile with --device"}},
+    {"ProfileIsAFolder",
+     {"run", "--device", "{root}"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"cannot read the device profile {root}: Is a directory"}},
+    {"MalformedProfile",
+     {"run", "--device", "{root}/malformed.json"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"the device profile {root}/malformed.json is not JSON: Missing a comma or '}' after an "
+      "object member at line 3, column 3"}},
+    {"ProfileNotAnObject",
+     {"run", "--device", "{root}/list.json"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"the device profile {root}/list.json holds an array, not a JSON object"}},
+    {"ProfileMemberOfTheWrongType",
+     {"run", "--device", "{root}/typo.json", "--seconds", "1"},
+     EXIT_NOT_ENDED,
+     true,
+     {"warning: the device profile {root}/typo.json: \"isCharging\" is a text, not true or false",
+      "no test started"}},
+    {"MissingAssets",
+     {"run", "--assets", "{root}/missing"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"cannot use the assets folder {root}/missing: No such file or directory",
+      "give the app's assets folder with --assets"}},
+    {"SharedBelowAFile",
+     {"run", "--shared", "{root}/file/shared"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"cannot write into the shared folder {root}/file/shared: Not a directory",
+      "give a writable folder with --shared"}},
+    {"HistoryIsAFile",
+     {"run", "--history", "{root}/file"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"cannot write into the history folder {root}/file:", "--history"}},
+    {"PicturesBelowAFile",
+     {"run", "--pictures", "{root}/file/pictures"},
+     EXIT_SET_UP_FAILED,
+     true,
+     {"cannot write pictures into {root}/file/pictures: Not a directory", "--pictures"}},
+    {"QuietInitEntry", {"run", "--seconds", "1"}, EXIT_NOT_ENDED, true, {}, {"D/main"}},
+    {"VerboseInitEntry",
+     {"run", "--seconds", "1", "--verbose"},
+     EXIT_NOT_ENDED,
+     true,
+     {"D/main: initApplication makes the application delegate"}},
+};
+
+class RunMistakeTest : public RunCommandTest, public testing::WithParamInterface<RunMistake> {
+protected:
+    std::string inRoot(std::string text) const {
+        for (size_t at = text.find("{root}"); at != std::string::npos;
+             at = text.find("{root}", at)) {
+            text.replace(at, 6, root.string());
+        }
+        return text;
     }
+};
+
+TEST_P(RunMistakeTest, SaysWhatIsWrong) {
+    std::ofstream(root / "malformed.json")
+        << "{\n  \"isCharging\": true\n  \"hasHomeButton\": false\n}";
+    std::ofstream(root / "list.json") << "[]";
+    std::ofstream(root / "typo.json") << R"({"isCharging": "yes"})";
+    std::ofstream(root / "file") << "a file";
+    const RunMistake& mistake = GetParam();
+    std::vector<std::string> arguments;
+    for (const std::string& argument : mistake.arguments) {
+        arguments.push_back(inRoot(argument));
+    }
+    const test::ProgramRun result = run(arguments);
+    EXPECT_EQ(result.exitCode, mistake.exitCode) << result.err;
+    const std::string& shown = mistake.isOnStandardError ? result.err : result.out;
+    const std::string& other = mistake.isOnStandardError ? result.out : result.err;
+    for (const std::string& text : mistake.named) {
+        EXPECT_NE(shown.find(inRoot(text)), std::string::npos) << inRoot(text) << "\n" << shown;
+    }
+    for (const std::string& text : mistake.absent) {
+        EXPECT_EQ(shown.find(text), std::string::npos) << shown;
+    }
+    // A run that never got going prints nothing besides its message.
+    if (mistake.exitCode != EXIT_NOT_ENDED) {
+        EXPECT_TRUE(other.empty()) << other;
+    }
+    EXPECT_TRUE(fs::is_empty(root / "temporary"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, RunMistakeTest, testing::ValuesIn(RUN_MISTAKES),
+                         [](const testing::TestParamInfo<RunMistake>& param) {
+                             return param.param.name;
+                         });
+
+// Root writes into any folder, whatever its mode.
+TEST_F(RunCommandTest, AFolderWithoutWritePermissionIsNamedWithTheReason) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write into any folder";
+    }
+    fs::create_directories(root / "locked");
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const test::ProgramRun result = run({"run", "--shared", (root / "locked").string()});
+    fs::permissions(root / "locked", fs::perms::owner_all);
+    EXPECT_EQ(result.exitCode, EXIT_SET_UP_FAILED);
+    EXPECT_NE(result.err.find("cannot write into the shared folder " + (root / "locked").string() +
+                              ": Permission denied; give a writable folder with --shared"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(fs::is_empty(root / "temporary"));
 }
 
 }  // namespace

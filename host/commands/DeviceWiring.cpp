@@ -21,7 +21,8 @@ namespace host {
 namespace {
 
 // The first reading of a detector that has just been switched on.
-void sendReading(const device::SensorReadings& sensors, const std::string& detector) {
+void sendReading(const device::DeviceProfile& profile, const std::string& detector) {
+    const device::SensorReadings& sensors = profile.sensors;
     if (detector == "setGPSDetector") {
         jni::didUpdateLocation(sensors.latitude, sensors.longitude, sensors.altitude);
     } else if (detector == "setCompassDetector") {
@@ -33,7 +34,7 @@ void sendReading(const device::SensorReadings& sensors, const std::string& detec
     } else if (detector == "setAccelerometerDetector") {
         jni::didUpdateAccelerometer(sensors.accelerationX, sensors.accelerationY,
                                     sensors.accelerationZ);
-    } else if (detector == "setAudioFrequencyDetector") {
+    } else if (detector == "setAudioFrequencyDetector" && !profile.isMicrophoneDead) {
         jni::didAudioFrequencyDetection(sensors.audioFrequency);
     } else if (detector == "set3DTouchDetector") {
         jni::did3DTouch(sensors.touchForce);
@@ -112,7 +113,7 @@ std::string earpieceSound;
 }  // namespace
 
 void reportHeardTone(device::SimulatedDevice& phone) {
-    if (!phone.isDetectorOn("setAudioFrequencyDetector")) {
+    if (!phone.isDetectorOn("setAudioFrequencyDetector") || phone.getProfile().isMicrophoneDead) {
         return;
     }
     const std::string playing = earpieceSound.empty() ? findPlayingSound() : earpieceSound;
@@ -166,7 +167,7 @@ void connectDeviceToCore(device::SimulatedDevice& phone) {
     });
     phone.onDetectorSwitched([&phone](const device::DetectorSwitch& change) {
         if (change.isOn) {
-            sendReading(phone.getProfile().sensors, change.method);
+            sendReading(phone.getProfile(), change.method);
         }
     });
 }

@@ -23,6 +23,7 @@
 #include "core/DeviceCheckObject.h"
 #include "core/SettingManager.h"
 #include "host/commands/DeviceWiring.h"
+#include "host/commands/ProfileFile.h"
 #include "host/commands/RunOptions.h"
 #include "host/commands/SimulatedUser.h"
 #include "platform/device/DeviceProfile.h"
@@ -87,6 +88,12 @@ options:
   --history DIR    the phone's history folder, likewise
   --assets DIR     the app's assets (default: the repository's)
   --external       external mode on: the station's files in the shared folder
+  --sequence       sequence mode on: the checks' screens follow one another from
+                   start-up, and the completion screen submits the result
+  --main-submits   the main screen's bottom-bar layout without the result
+                   screen: a finished test is submitted from the main screen,
+                   which writes the result file and, while the phone charges,
+                   waits for the station's done.json instead of posting
   --pictures DIR   save a PNG picture of every new screen, and of the last one
                    as the run ends, into DIR
   --service URL    post results to the result service at URL (default: the
@@ -387,12 +394,16 @@ int runApp(int argc, char** argv) {
     }
     const std::string profilePath =
         options->deviceProfilePath.empty() ? DEFAULT_PROFILE : options->deviceProfilePath;
-    std::optional<device::DeviceProfile> profile = device::loadDeviceProfile(profilePath);
-    if (!profile) {
-        writeError("cannot read the device profile " + profilePath +
-                   "; give a JSON device profile with --device");
+    std::vector<std::string> warnings;
+    std::optional<HostProfile> hostProfile = loadHostProfile(profilePath, error, warnings);
+    if (!hostProfile) {
+        writeError(error + "; give a JSON device profile with --device");
         return EXIT_SET_UP_FAILED;
     }
+    for (const std::string& warning : warnings) {
+        writeError(warning);
+    }
+    device::DeviceProfile* const profile = &hostProfile->phone;
     const std::unique_ptr<RunFolders> folders = RunFolders::create(*options, *profile, error);
     if (!folders) {
         writeError(error);
@@ -421,7 +432,13 @@ int runApp(int argc, char** argv) {
         renderer->attach();
     }
 
-    SettingManager::getInstance()->isExternalModeEnabled = options->isExternal;
+    SettingManager* settings = SettingManager::getInstance();
+    settings->isExternalModeEnabled = options->isExternal;
+    settings->isSequenceMode = options->isSequence;
+    if (options->isSubmittedOnMain) {
+        settings->isMiddleBarLayout = false;
+        settings->isResultHistoryEnabled = false;
+    }
     http::LoopbackHttpServer resultService({});
     if (options->serviceAddress.empty()) {
         if (resultService.getPort() == 0) {
@@ -454,7 +471,7 @@ int runApp(int argc, char** argv) {
 
     engine::Director* director = engine::Director::getInstance();
     const DataManager* data = DataManager::getInstance();
-    SimulatedUser user(phone);
+    SimulatedUser user(phone, hostProfile->answers);
     RunReport report(renderer.get(), options->picturesFolder);
     bool hasTestStarted = false;
     std::optional<double> testEnd;

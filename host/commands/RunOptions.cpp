@@ -24,8 +24,13 @@ std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::
     RunOptions options;
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string option = arguments[index];
-        if (option == "--help" || option == "--external") {
-            (option == "--help" ? options.isHelp : options.isExternal) = true;
+        bool* flag = option == "--help"           ? &options.isHelp
+                     : option == "--external"     ? &options.isExternal
+                     : option == "--sequence"     ? &options.isSequence
+                     : option == "--main-submits" ? &options.isSubmittedOnMain
+                                                  : nullptr;
+        if (flag) {
+            *flag = true;
             continue;
         }
         std::string* folder = option == "--device"     ? &options.deviceProfilePath

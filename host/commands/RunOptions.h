@@ -7,7 +7,8 @@
 namespace host {
 
 // The run command's line: run [--device FILE] [--shared DIR] [--history DIR] [--assets DIR]
-// [--pictures DIR] [--service URL] [--seconds N] [--external] [--help]. An empty text means the
+// [--pictures DIR] [--service URL] [--seconds N] [--external] [--sequence] [--main-submits]
+// [--help]. An empty text means the
 // option was not given.
 struct RunOptions {
     // A device profile (JSON); without it, the host's default profile.
@@ -27,6 +28,11 @@ struct RunOptions {
     float seconds = 1800;
     // The station's request and language files come from the shared folder.
     bool isExternal = false;
+    // The app's sequence mode: the checks' screens follow one another from start-up.
+    bool isSequence = false;
+    // The main screen submits a finished test itself, in its bottom-bar layout without the
+    // result screen.
+    bool isSubmittedOnMain = false;
     bool isHelp = false;
 };
 

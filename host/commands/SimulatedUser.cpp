@@ -97,6 +97,22 @@ void putTwoFingersDown() {
     getDispatcher()->injectTouch(engine::TouchPhase::ENDED, FINGER, left);
 }
 
+// The name of the phone's key that a check of that kind wants pressed, or null.
+const char* findKeyName(ENUM_DEVICE_CHECK_INDEX type) {
+    switch (type) {
+        case DEVICE_CHECK_VOLUME_UP:
+            return "volumeUp";
+        case DEVICE_CHECK_VOLUME_DOWN:
+            return "volumeDown";
+        case DEVICE_CHECK_HOME_BUTTON:
+            return "home";
+        case DEVICE_CHECK_POWER_BUTTON:
+            return "power";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string SimulatedUser::describeAnswer(ENUM_DEVICE_CHECK_INDEX type) {
@@ -153,6 +169,7 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
         dueTime = now + THINK_SECONDS;
         isEventGiven = false;
         isGestureMade = false;
+        isWaitingSaid = false;
     }
     if (!screen || now < dueTime) {
         return "";
@@ -172,14 +189,62 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
         return "";
     }
     const auto type = static_cast<ENUM_DEVICE_CHECK_INDEX>(screen->check->type);
+    switch (findAnswer(screen->check->key)) {
+        case UserAnswer::PASS:
+            return pass(*screen, type);
+        case UserAnswer::FAIL:
+            return fail(*screen);
+        case UserAnswer::NONE:
+            break;
+    }
+    if (isWaitingSaid) {
+        return "";
+    }
+    isWaitingSaid = true;
+    return "gives no answer";
+}
+
+UserAnswer SimulatedUser::findAnswer(const std::string& checkKey) const {
+    std::string key = checkKey;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    });
+    const auto found = userAnswers.find(key);
+    return found == userAnswers.end() ? UserAnswer::PASS : found->second;
+}
+
+std::string SimulatedUser::pass(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {
     if (!isEventGiven) {
         isEventGiven = true;
         if (std::string description = describeAnswer(type); !description.empty()) {
+            if (const char* key = findKeyName(type);
+                key && device::isKeyStuck(phone.getProfile(), key)) {
+                return description + ", but the key is stuck";
+            }
             answer(type);
             return description;
         }
     }
-    return touchScreen(*screen, type);
+    return touchScreen(screen, type);
+}
+
+std::string SimulatedUser::fail(BaseViewController& screen) {
+    static constexpr std::pair<const char*, const char*> ANSWERS[] = {
+        {"btn_fail_round", "taps Failed"},
+        {"btn_skip", "skips the check"},
+    };
+    for (const auto& [image, description] : ANSWERS) {
+        if (ZyButton* button = findShownButton(screen, image, tappedButtons)) {
+            tappedButtons.pushBack(button);
+            tapAt(centreOf(*button));
+            return description;
+        }
+    }
+    if (isWaitingSaid) {
+        return "";
+    }
+    isWaitingSaid = true;
+    return "does not do what the check asks and lets its time run out";
 }
 
 std::string SimulatedUser::touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {

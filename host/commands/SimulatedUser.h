@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
+#include "host/commands/UserAnswers.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/RefVector.h"
@@ -17,10 +18,12 @@ namespace host {
 // can do it (presses the key, covers the sensor, plugs the charger in, turns the phone), as
 // platform events through the core's entry points; then, a moment apart, it answers what the
 // screen shows: it taps Passed, picks an option and goes on, taps Start, draws over the screen
-// or puts two fingers down, and plugs a headset in where the check wants one.
+// or puts two fingers down, and plugs a headset in where the check wants one. A stuck key of the
+// phone gives nothing when pressed. Checks that `answersByKey` names fail or go unanswered instead.
 class SimulatedUser {
 public:
-    explicit SimulatedUser(device::SimulatedDevice& simulatedPhone) : phone(simulatedPhone) {}
+    explicit SimulatedUser(device::SimulatedDevice& simulatedPhone, UserAnswers answersByKey = {})
+        : phone(simulatedPhone), userAnswers(std::move(answersByKey)) {}
 
     // Looks at the current screen after a frame; `now` is the engine's clock in seconds.
     // Returns what the user did, or an empty text.
@@ -34,12 +37,17 @@ private:
     // Seconds between a screen appearing, or the user's last action on it, and the next one.
     static constexpr double THINK_SECONDS = 1.0;
 
+    UserAnswer findAnswer(const std::string& checkKey) const;
+    // What the user does on a check's screen for each answer.
+    std::string pass(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
+    std::string fail(BaseViewController& screen);
     void answer(ENUM_DEVICE_CHECK_INDEX type);
     // The user's next touch on the screen, or an empty text when nothing is left to do there.
     std::string touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
     void setHeadsetPlugged(bool isPlugged);
 
     device::SimulatedDevice& phone;
+    UserAnswers userAnswers;
     // Held, so that a screen that went away cannot be taken for a new one at its address.
     engine::RefPtr<BaseViewController> watchedScreen;
     // The screen's tap areas tapped so far; each is tapped once.
@@ -47,6 +55,8 @@ private:
     double dueTime = 0;
     bool isEventGiven = false;
     bool isGestureMade = false;
+    // The user has said that it leaves the screen's verdict to the clock.
+    bool isWaitingSaid = false;
     bool hasTappedStart = false;
     bool hasPluggedHeadset = false;
 };

@@ -1,0 +1,101 @@
+#include "host/commands/ProfileFile.h"
+
+#include <rapidjson/document.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+constexpr const char* USER_MEMBER = "user";
+
+constexpr std::pair<const char*, UserAnswer> ANSWER_WORDS[] = {
+    {"pass", UserAnswer::PASS},
+    {"fail", UserAnswer::FAIL},
+    {"none", UserAnswer::NONE},
+};
+
+std::string toLowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// The answers of the "user" member of a profile that parses; `error` names the one at fault.
+std::optional<UserAnswers> readAnswers(const std::string& text, std::string& error) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    UserAnswers answers;
+    const auto user = document.FindMember(USER_MEMBER);
+    if (user == document.MemberEnd()) {
+        return answers;
+    }
+    if (!user->value.IsObject()) {
+        error = "\"user\" must be an object of answers by check key";
+        return std::nullopt;
+    }
+    for (const auto& entry : user->value.GetObject()) {
+        const std::string key(entry.name.GetString(), entry.name.GetStringLength());
+        const std::string word = entry.value.IsString() ? std::string(entry.value.GetString(),
+                                                                      entry.value.GetStringLength())
+                                                        : std::string();
+        bool isKnown = false;
+        for (const auto& [name, answer] : ANSWER_WORDS) {
+            if (word == name) {
+                answers[toLowerCase(key)] = answer;
+                isKnown = true;
+            }
+        }
+        if (!isKnown) {
+            error = "\"user\".\"" + key + "\" must be \"pass\", \"fail\" or \"none\"";
+            return std::nullopt;
+        }
+    }
+    return answers;
+}
+
+}  // namespace
+
+std::optional<HostProfile> loadHostProfile(const std::string& path, std::string& error,
+                                           std::vector<std::string>& warnings) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the device profile " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream stream;
+    stream << file.rdbuf();
+    const std::string text = stream.str();
+    std::vector<std::string> unknown;
+    std::string fault = device::findProfileFault(text, unknown);
+    std::optional<UserAnswers> answers;
+    if (fault.empty()) {
+        answers = readAnswers(text, fault);
+    }
+    std::optional<device::DeviceProfile> phone;
+    if (fault.empty()) {
+        phone = device::loadDeviceProfile(path);
+    }
+    if (!phone) {
+        error = "cannot read the device profile " + path + ": " +
+                (fault.empty() ? "it does not hold a profile" : fault);
+        return std::nullopt;
+    }
+    for (const std::string& name : unknown) {
+        if (name != USER_MEMBER) {
+            warnings.push_back("the device profile " + path + " has no member \"" + name +
+                               "\"; it is read past");
+        }
+    }
+    return HostProfile{std::move(*phone), std::move(*answers)};
+}
+
+}  // namespace host

@@ -59,8 +59,9 @@ constexpr engine::Size DISPLAY_SIZE{1080, 1920};
 constexpr int DISPLAY_DPI = 480;
 // Where the host's result service says a posted result can be seen.
 constexpr const char* RESULT_LINK_PATH = "/result";
-// Engine time the run goes on after the test has ended, for the screens that follow it.
-constexpr double AFTER_TEST_SECONDS = 5;
+// Engine time the run goes on after the test has ended, for the screens that follow it and
+// the retries of a result service that refuses at first.
+constexpr double AFTER_TEST_SECONDS = 30;
 
 constexpr const char* USAGE = R"(usage: selftest-host run [options]
 
@@ -199,6 +200,22 @@ const char* getVerdict(const DeviceCheckObject& check) {
     }
 }
 
+// The test's list: the sequence list in sequence mode.
+const engine::RefVector<DeviceCheckObject>& getRunningChecks() {
+    const DataManager* data = DataManager::getInstance();
+    return SettingManager::getInstance()->isSequenceMode ? data->getSequenceDeviceChecks()
+                                                         : data->getDeviceChecks();
+}
+
+// A sequence runs from its first check's screen to the completion screen.
+bool isTestRunning(const BaseViewController* screen) {
+    if (!SettingManager::getInstance()->isSequenceMode) {
+        return DataManager::getInstance()->isAutoTestRunning;
+    }
+    return !getRunningChecks().empty() &&
+           !(screen && screen->check && screen->check->type == DEVICE_CHECK_COMPLETE);
+}
+
 bool isReported(const DeviceCheckObject& check) {
     return check.type != DEVICE_CHECK_GPS_BLUETOOTH_TOUCH_ID &&
            check.type != DEVICE_CHECK_COMPLETE && check.type != DEVICE_CHECK_NONE;
@@ -241,8 +258,7 @@ public:
 
     // The counts over the test's checks and what the app wrote.
     void printSummary(const RunFolders& folders) const {
-        const engine::RefVector<DeviceCheckObject>& checks =
-            DataManager::getInstance()->getDeviceChecks();
+        const engine::RefVector<DeviceCheckObject>& checks = getRunningChecks();
         int passed = 0;
         int failed = 0;
         int notSupported = 0;
@@ -294,8 +310,7 @@ private:
     }
 
     void reportVerdicts(double now) {
-        const engine::RefVector<DeviceCheckObject>& checks =
-            DataManager::getInstance()->getDeviceChecks();
+        const engine::RefVector<DeviceCheckObject>& checks = getRunningChecks();
         if (checks.empty() || checks.front() != watchedList.get()) {
             // A new list: every test starts with fresh checks.
             watchedList = checks.empty() ? nullptr : checks.front();
@@ -414,9 +429,9 @@ int runApp(int argc, char** argv) {
     profile->otherFolder = folders->other;
 
     device::SimulatedDevice phone(*profile);
-    const Platform platform(
-        phone, *folders,
-        options->assetsFolder.empty() ? DEFAULT_ASSETS_FOLDER : options->assetsFolder);
+    const std::string assetsFolder =
+        options->assetsFolder.empty() ? DEFAULT_ASSETS_FOLDER : options->assetsFolder;
+    const Platform platform(phone, *folders, assetsFolder);
 
     // Attached before launching, so that labels measure as they draw.
     std::unique_ptr<engine::SceneRenderer> renderer;
@@ -470,7 +485,6 @@ int runApp(int argc, char** argv) {
                 profile->deviceName.c_str());
 
     engine::Director* director = engine::Director::getInstance();
-    const DataManager* data = DataManager::getInstance();
     SimulatedUser user(phone, hostProfile->answers);
     RunReport report(renderer.get(), options->picturesFolder);
     bool hasTestStarted = false;
@@ -490,8 +504,9 @@ int runApp(int argc, char** argv) {
         const double now = director->getTotalTime();
         BaseViewController* screen = BaseViewController::getCurrentScreen();
         report.afterFrame(now, screen, user.act(screen, now));
-        hasTestStarted = hasTestStarted || data->isAutoTestRunning;
-        if (hasTestStarted && !data->isAutoTestRunning && !testEnd) {
+        const bool isRunning = isTestRunning(screen);
+        hasTestStarted = hasTestStarted || isRunning;
+        if (hasTestStarted && !isRunning && !testEnd) {
             testEnd = now;
             std::printf("%8.2f s  the test has ended\n", now);
         }
@@ -508,10 +523,16 @@ int runApp(int argc, char** argv) {
                     resultService.getReceived().size());
     }
     if (!testEnd && !director->isEnded()) {
+        const std::string requestFolder =
+            options->isExternal ? folders->shared : assetsFolder + "/files";
         writeError(hasTestStarted ? "the test did not end within " +
                                         std::to_string(static_cast<int>(options->seconds)) +
                                         " s of engine time; give it more with --seconds"
-                                  : "no test started; see the screens above");
+                   : getRunningChecks().empty()
+                       ? "no test started: the app found no checks in a request of " +
+                             requestFolder +
+                             " (request.json, functionList.json, testList.txt or requestIMM.txt)"
+                       : "no test started; see the screens above");
         return EXIT_NOT_ENDED;
     }
     return EXIT_ENDED;

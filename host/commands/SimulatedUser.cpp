@@ -229,8 +229,9 @@ std::string SimulatedUser::pass(BaseViewController& screen, ENUM_DEVICE_CHECK_IN
 }
 
 std::string SimulatedUser::fail(BaseViewController& screen) {
+    // The guided skip button wears the Failed button's cross.
     static constexpr std::pair<const char*, const char*> ANSWERS[] = {
-        {"btn_fail_round", "taps Failed"},
+        {"btn_fail_round", "taps the red cross"},
         {"btn_skip", "skips the check"},
     };
     for (const auto& [image, description] : ANSWERS) {

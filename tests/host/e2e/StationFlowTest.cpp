@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/e2e/StationFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int EXIT_ENDED = 0;
+constexpr const char* APP_ENDED = "; the app ended itself.";
+constexpr const char* BROKEN_PARTS = "broken-parts.json";
+
+// How the app hands a finished test on.
+enum class Flow {
+    // The result screen posts the result and keeps it in the history.
+    RESULT_SCREEN,
+    // The main screen writes the result file and posts the result ("autosubmit").
+    MAIN_SCREEN,
+    // The completion screen of sequence mode writes the result file and posts the result.
+    SEQUENCE,
+};
+
+struct FlowCase {
+    const test::RequestFormat& format;
+    Flow flow;
+};
+
+std::string nameFlowCase(const testing::TestParamInfo<FlowCase>& info) {
+    static constexpr const char* FLOW_NAMES[] = {"ResultScreen", "MainScreen", "Sequence"};
+    return std::string(info.param.format.name) + "_" +
+           FLOW_NAMES[static_cast<int>(info.param.flow)];
+}
+
+class StationFlowTest : public test::StationFixture,
+                        public ::testing::WithParamInterface<FlowCase> {};
+
+// On the worn phone the proximity sensor works, the volume-up key is stuck and the user fails
+// the glass.
+TEST_P(StationFlowTest, TheStationGetsWhatTheProfileDecides) {
+    const FlowCase& c = GetParam();
+    writeShared(
+        c.format.requestFile,
+        test::writeRequest(c.format, {"proximity", "volumeup", "glass"},
+                           c.flow == Flow::MAIN_SCREEN ? std::vector<std::string>{"autosubmit"}
+                                                       : std::vector<std::string>{}));
+    std::vector<std::string> options = {"--device", getProfile(BROKEN_PARTS)};
+    if (c.flow == Flow::MAIN_SCREEN) {
+        options.push_back("--main-submits");
+    } else if (c.flow == Flow::SEQUENCE) {
+        options.push_back("--sequence");
+    }
+    const test::ProgramRun run = runHost(options);
+    ASSERT_EQ(run.exitCode, EXIT_ENDED) << run.err << run.out;
+
+    const test::Verdicts verdicts = {
+        {"proximity", "PASSED"}, {"volumeup", "FAILED"}, {"glass", "FAILED"}};
+    // Outside the automatic test the glass shows only its skip button, a red cross as well; the
+    // files count a skip as a failure.
+    test::Verdicts printed = verdicts;
+    if (c.flow == Flow::SEQUENCE) {
+        printed["glass"] = "SKIPPED";
+    }
+    EXPECT_EQ(test::readPrintedVerdicts(run.out), printed) << run.out;
+
+    // The status file marks the start of an automatic test, which a sequence is not.
+    if (c.flow == Flow::SEQUENCE) {
+        EXPECT_FALSE(fs::exists(getShared() / c.format.statusFile));
+    } else {
+        EXPECT_EQ(test::readText(getShared() / c.format.statusFile), c.format.statusText);
+    }
+
+    // The result screen writes no result file; the other two write the format's own.
+    for (const test::RequestFormat* format :
+         {&test::getTextRequest(), &test::getJsonRequest(), &test::getFunctionList()}) {
+        const bool isExpected = c.flow != Flow::RESULT_SCREEN && format == &c.format;
+        EXPECT_EQ(fs::exists(getShared() / format->resultFile), isExpected) << format->resultFile;
+    }
+    if (c.flow != Flow::RESULT_SCREEN) {
+        EXPECT_EQ(test::readResultFile(c.format, test::readText(getShared() / c.format.resultFile)),
+                  verdicts);
+    }
+
+    const std::vector<std::string> posted = getPostedBodies();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(test::readResultJson(posted.front()), verdicts);
+
+    // Only the result screen keeps a history, and it ends with the service's link.
+    const std::vector<fs::path> history = listHistory();
+    if (c.flow == Flow::RESULT_SCREEN) {
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_NE(test::readText(history.front()).find(test::RESULT_LINK), std::string::npos);
+    } else {
+        EXPECT_TRUE(history.empty());
+    }
+
+    // An accepted submission ends the app; the result screen never does.
+    EXPECT_EQ(run.out.find(APP_ENDED) != std::string::npos, c.flow != Flow::RESULT_SCREEN)
+        << run.out;
+    EXPECT_TRUE(fs::is_empty(getRoot() / "temporary"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndFlows, StationFlowTest,
+                         ::testing::Values(FlowCase{test::getTextRequest(), Flow::RESULT_SCREEN},
+                                           FlowCase{test::getJsonRequest(), Flow::RESULT_SCREEN},
+                                           FlowCase{test::getFunctionList(), Flow::RESULT_SCREEN},
+                                           FlowCase{test::getTextRequest(), Flow::MAIN_SCREEN},
+                                           FlowCase{test::getJsonRequest(), Flow::MAIN_SCREEN},
+                                           FlowCase{test::getFunctionList(), Flow::MAIN_SCREEN},
+                                           FlowCase{test::getTextRequest(), Flow::SEQUENCE},
+                                           FlowCase{test::getJsonRequest(), Flow::SEQUENCE},
+                                           FlowCase{test::getFunctionList(), Flow::SEQUENCE}),
+                         nameFlowCase);
+
+// After the main screen's submission a charging phone posts nothing and ends only when the
+// station leaves "done.json"; one that does not charge posts and ends once the post is taken.
+struct DoneCase {
+    const char* name;
+    bool isCharging;
+    bool isDoneLeft;
+    bool isAccepted;
+    size_t posts;
+    bool isEnded;
+};
+
+class DoneMarkerTest : public test::StationFixture,
+                       public ::testing::WithParamInterface<DoneCase> {};
+
+TEST_P(DoneMarkerTest, TheAppEndsAsTheStationSays) {
+    const DoneCase& c = GetParam();
+    const fs::path profile = getRoot() / "phone.json";
+    std::ofstream(profile) << (c.isCharging ? R"({"isCharging": true})" : "{}");
+    writeShared("testList.txt", "proximity;main:autosubmit;");
+    if (c.isDoneLeft) {
+        writeShared("done.json", "{}");
+    }
+    if (!c.isAccepted) {
+        service.setReply({200, R"({"status": false, "msg": "later"})", {}, {}});
+    }
+    const test::ProgramRun run = runHost({"--device", profile.string(), "--main-submits"});
+    ASSERT_EQ(run.exitCode, EXIT_ENDED) << run.err << run.out;
+    EXPECT_EQ(
+        test::readResultFile(test::getTextRequest(), test::readText(getShared() / "result.txt")),
+        (test::Verdicts{{"proximity", "PASSED"}}));
+    EXPECT_EQ(service.getReceived().size(), c.posts);
+    EXPECT_EQ(run.out.find(APP_ENDED) != std::string::npos, c.isEnded) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChargingOrNot, DoneMarkerTest,
+    ::testing::Values(DoneCase{"ChargingWithDoneFile", true, true, true, 0, true},
+                      DoneCase{"ChargingWithoutDoneFile", true, false, true, 0, false},
+                      DoneCase{"NotChargingAccepted", false, true, true, 1, true},
+                      DoneCase{"NotChargingRefusedIgnoresDoneFile", false, true, false, 1, false}),
+    test::NameOfCase());
+
+// Every kind of the catalogue on the worn phone: its dead microphone, its stuck volume-up key,
+// its missing fingerprint reader and the user's answers decide, and nothing else fails.
+class BrokenPartsTest : public test::StationFixture {};
+
+TEST_F(BrokenPartsTest, EveryKindFailsOnlyWhereThePhoneOrTheUserFails) {
+    const std::vector<std::string> keys = {"gps",
+                                           "bluetooth",
+                                           "proximity",
+                                           "motion",
+                                           "accelerometer",
+                                           "compass",
+                                           "lcd",
+                                           "lcd2",
+                                           "lcd_screen",
+                                           "digitizer",
+                                           "volumeup",
+                                           "volumedown",
+                                           "muteswitch",
+                                           "home",
+                                           "power",
+                                           "flash",
+                                           "vibration",
+                                           "call",
+                                           "speaker",
+                                           "recordback",
+                                           "headsetbuttons",
+                                           "hphone",
+                                           "touchid",
+                                           "multitouch",
+                                           "3dtouch",
+                                           "earphone",
+                                           "earandmic",
+                                           "camera",
+                                           "wifi",
+                                           "cellular",
+                                           "charge",
+                                           "wireless-charge",
+                                           "appearance",
+                                           "barometer",
+                                           "light",
+                                           "glass",
+                                           "placedown"};
+    writeShared("testList.txt", test::writeRequest(test::getTextRequest(), keys));
+    const test::ProgramRun run = runHost({"--device", getProfile(BROKEN_PARTS)});
+    ASSERT_EQ(run.exitCode, EXIT_ENDED) << run.err << run.out;
+
+    test::Verdicts expected;
+    for (const std::string& key : keys) {
+        expected[key] = "PASSED";
+    }
+    // One check per camera, under the camera's key.
+    expected.erase("camera");
+    expected["CAMERA"] = "PASSED";
+    for (const char* key : {"volumeup", "recordback", "earandmic", "glass", "appearance"}) {
+        expected[key] = "FAILED";
+    }
+    // The mirror's picture is never judged on the host, so the user skips it.
+    expected["lcd_screen"] = "SKIPPED";
+    for (const char* key : {"touchid", "muteswitch", "headsetbuttons"}) {
+        expected[key] = "NOT SUPPORTED";
+    }
+    EXPECT_EQ(test::readPrintedVerdicts(run.out), expected) << run.out;
+
+    // The appearance check of a text request has no options, so its answer digits are none.
+    test::Verdicts failedInUpload;
+    for (const auto& [key, verdict] : test::readResultJson(getPostedBodies().at(0))) {
+        if (verdict != "PASSED") {
+            failedInUpload[key] = verdict;
+        }
+    }
+    EXPECT_EQ(failedInUpload, (test::Verdicts{{"volumeup", "FAILED"},
+                                              {"recordback", "FAILED"},
+                                              {"earandmic", "FAILED"},
+                                              {"glass", "FAILED"},
+                                              {"appearance", ""},
+                                              {"lcd_screen", "FAILED"}}));
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "host/commands/ProfileFile.h"
 #include "host/commands/RunOptions.h"
 #include "host/commands/SimulatedUser.h"
+#include "main/MainViewController.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/Application.h"
@@ -38,6 +39,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/LoopbackHttpServer.h"
 #include "platform/java/JavaSide.h"
+#include "widgets/ZyActivityIndicator.h"
 
 namespace host {
 
@@ -94,7 +96,8 @@ options:
   --main-submits   the main screen's bottom-bar layout without the result
                    screen: a finished test is submitted from the main screen,
                    which writes the result file and, while the phone charges,
-                   waits for the station's done.json instead of posting
+                   waits for the station's done.json instead of posting; the
+                   host waits with it on the real clock, up to --seconds
   --pictures DIR   save a PNG picture of every new screen, and of the last one
                    as the run ends, into DIR
   --service URL    post results to the result service at URL (default: the
@@ -214,6 +217,14 @@ bool isTestRunning(const BaseViewController* screen) {
     }
     return !getRunningChecks().empty() &&
            !(screen && screen->check && screen->check->type == DEVICE_CHECK_COMPLETE);
+}
+
+// After the main screen's submission on a charging phone, the app stays busy until the station
+// leaves its done.json.
+bool isWaitingForStation(BaseViewController* screen, device::SimulatedDevice& phone) {
+    const auto* main = dynamic_cast<MainViewController*>(screen);
+    return main && main->isAutoTestFinished && main->activityIndicator->isVisible() &&
+           phone.getProfile().isCharging;
 }
 
 bool isReported(const DeviceCheckObject& check) {
@@ -490,12 +501,13 @@ int runApp(int argc, char** argv) {
     bool hasTestStarted = false;
     std::optional<double> testEnd;
     const double limit = director->getTotalTime() + options->seconds;
+    bool isStationAwaited = false;
     while (!director->isEnded() && director->getTotalTime() < limit &&
            (!testEnd || director->getTotalTime() < *testEnd + AFTER_TEST_SECONDS ||
-            DataManager::isSubmittingResult())) {
-        // The engine's clock runs far ahead of the network's; while a post waits for its
-        // answer, frames take their real time.
-        if (DataManager::isSubmittingResult()) {
+            DataManager::isSubmittingResult() || isStationAwaited)) {
+        // The engine's clock runs far ahead of the network's and the station's; while a post
+        // waits for its answer or the app for the station, frames take their real time.
+        if (DataManager::isSubmittingResult() || isStationAwaited) {
             std::this_thread::sleep_for(
                 std::chrono::duration<float>(director->getAnimationInterval()));
         }
@@ -504,6 +516,14 @@ int runApp(int argc, char** argv) {
         const double now = director->getTotalTime();
         BaseViewController* screen = BaseViewController::getCurrentScreen();
         report.afterFrame(now, screen, user.act(screen, now));
+        if (const bool isAwaited = isWaitingForStation(screen, phone);
+            isAwaited != isStationAwaited) {
+            isStationAwaited = isAwaited;
+            if (isAwaited) {
+                std::printf("%8.2f s  the app waits for the station's done.json in %s\n", now,
+                            folders->shared.c_str());
+            }
+        }
         const bool isRunning = isTestRunning(screen);
         hasTestStarted = hasTestStarted || isRunning;
         if (hasTestStarted && !isRunning && !testEnd) {

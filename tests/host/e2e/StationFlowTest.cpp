@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/e2e/StationFixture.h"
@@ -118,44 +120,73 @@ INSTANTIATE_TEST_SUITE_P(FormatsAndFlows, StationFlowTest,
 
 // After the main screen's submission a charging phone posts nothing and ends only when the
 // station leaves "done.json"; one that does not charge posts and ends once the post is taken.
+enum class DoneFile { NONE, BEFORE, DURING_THE_WAIT };
+
 struct DoneCase {
     const char* name;
     bool isCharging;
-    bool isDoneLeft;
+    DoneFile doneFile;
     bool isAccepted;
     size_t posts;
     bool isEnded;
 };
 
-class DoneMarkerTest : public test::StationFixture,
-                       public ::testing::WithParamInterface<DoneCase> {};
+class DoneMarkerTest : public test::StationFixture, public ::testing::WithParamInterface<DoneCase> {
+protected:
+    // The station leaves its file once the result file is there, as the host runs.
+    std::thread leaveDoneFileAfterTheResult() const {
+        return std::thread([this] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!fs::exists(getShared() / "result.txt") &&
+                   std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            writeShared("done.json", "{}");
+        });
+    }
+};
 
 TEST_P(DoneMarkerTest, TheAppEndsAsTheStationSays) {
     const DoneCase& c = GetParam();
     const fs::path profile = getRoot() / "phone.json";
     std::ofstream(profile) << (c.isCharging ? R"({"isCharging": true})" : "{}");
     writeShared("testList.txt", "proximity;main:autosubmit;");
-    if (c.isDoneLeft) {
+    if (c.doneFile == DoneFile::BEFORE) {
         writeShared("done.json", "{}");
     }
     if (!c.isAccepted) {
         service.setReply({200, R"({"status": false, "msg": "later"})", {}, {}});
     }
-    const test::ProgramRun run = runHost({"--device", profile.string(), "--main-submits"});
+    std::thread station;
+    if (c.doneFile == DoneFile::DURING_THE_WAIT) {
+        station = leaveDoneFileAfterTheResult();
+    }
+    // The test ends at about 8 s; a charging phone then waits on the real clock.
+    const test::ProgramRun run =
+        runHost({"--device", profile.string(), "--main-submits", "--seconds", "12"});
+    if (station.joinable()) {
+        station.join();
+    }
     ASSERT_EQ(run.exitCode, EXIT_ENDED) << run.err << run.out;
     EXPECT_EQ(
         test::readResultFile(test::getTextRequest(), test::readText(getShared() / "result.txt")),
         (test::Verdicts{{"proximity", "PASSED"}}));
     EXPECT_EQ(service.getReceived().size(), c.posts);
     EXPECT_EQ(run.out.find(APP_ENDED) != std::string::npos, c.isEnded) << run.out;
+    EXPECT_EQ(run.out.find("the app waits for the station's done.json") != std::string::npos,
+              c.isCharging)
+        << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ChargingOrNot, DoneMarkerTest,
-    ::testing::Values(DoneCase{"ChargingWithDoneFile", true, true, true, 0, true},
-                      DoneCase{"ChargingWithoutDoneFile", true, false, true, 0, false},
-                      DoneCase{"NotChargingAccepted", false, true, true, 1, true},
-                      DoneCase{"NotChargingRefusedIgnoresDoneFile", false, true, false, 1, false}),
+    ::testing::Values(
+        DoneCase{"ChargingDoneFileAlreadyThere", true, DoneFile::BEFORE, true, 0, true},
+        DoneCase{"ChargingDoneFileLeftDuringTheWait", true, DoneFile::DURING_THE_WAIT, true, 0,
+                 true},
+        DoneCase{"ChargingWithoutDoneFile", true, DoneFile::NONE, true, 0, false},
+        DoneCase{"NotChargingAccepted", false, DoneFile::BEFORE, true, 1, true},
+        DoneCase{"NotChargingRefusedIgnoresDoneFile", false, DoneFile::BEFORE, false, 1, false}),
     test::NameOfCase());
 
 // Every kind of the catalogue on the worn phone: its dead microphone, its stuck volume-up key,

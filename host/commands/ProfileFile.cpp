@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "catalogue/RequestText.h"
+
 namespace host {
 
 namespace {
@@ -19,15 +21,6 @@ constexpr std::pair<const char*, UserAnswer> ANSWER_WORDS[] = {
     {"fail", UserAnswer::FAIL},
     {"none", UserAnswer::NONE},
 };
-
-std::string toLowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
 
 // The answers of the "user" member of a profile that parses; `error` names the one at fault.
 std::optional<UserAnswers> readAnswers(const std::string& text, std::string& error) {
@@ -50,7 +43,7 @@ std::optional<UserAnswers> readAnswers(const std::string& text, std::string& err
         bool isKnown = false;
         for (const auto& [name, answer] : ANSWER_WORDS) {
             if (word == name) {
-                answers[toLowerCase(key)] = answer;
+                answers[requesttext::toLowerAscii(key)] = answer;
                 isKnown = true;
             }
         }

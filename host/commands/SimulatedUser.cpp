@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "catalogue/RequestText.h"
 #include "core/BaseViewController.h"
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
@@ -205,18 +206,25 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
 }
 
 UserAnswer SimulatedUser::findAnswer(const std::string& checkKey) const {
-    std::string key = checkKey;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    });
-    const auto found = userAnswers.find(key);
+    const auto found = userAnswers.find(requesttext::toLowerAscii(checkKey));
     return found == userAnswers.end() ? UserAnswer::PASS : found->second;
 }
 
 std::string SimulatedUser::pass(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {
     if (!isEventGiven) {
+        std::string description = describeAnswer(type);
+        // A screen that waits for its Start button measures nothing before it.
+        for (const char* image : {"btn_start_round", "btn_start_left"}) {
+            ZyButton* button =
+                description.empty() ? nullptr : findShownButton(screen, image, tappedButtons);
+            if (button) {
+                tappedButtons.pushBack(button);
+                tapAt(centreOf(*button));
+                return "taps Start";
+            }
+        }
         isEventGiven = true;
-        if (std::string description = describeAnswer(type); !description.empty()) {
+        if (!description.empty()) {
             if (const char* key = findKeyName(type);
                 key && device::isKeyStuck(phone.getProfile(), key)) {
                 return description + ", but the key is stuck";
@@ -320,6 +328,8 @@ void SimulatedUser::answer(ENUM_DEVICE_CHECK_INDEX type) {
             jni::didShakeThePhone(2);
             break;
         case DEVICE_CHECK_COMPASS:
+            // The compass reports where the phone points before the turn and after it.
+            jni::didUpdateHeading(sensors.heading);
             jni::didUpdateHeading(
                 std::fmod(sensors.heading + QUARTER_TURN_DEGREES, FULL_TURN_DEGREES));
             break;
@@ -360,6 +370,7 @@ void SimulatedUser::answer(ENUM_DEVICE_CHECK_INDEX type) {
             jni::didUpdateBarometer(sensors.pressure);
             break;
         case DEVICE_CHECK_LIGHT:
+            jni::didUpdateBrightness(sensors.brightness);
             jni::didUpdateBrightness(sensors.brightness + BRIGHTNESS_CHANGE);
             break;
         default:

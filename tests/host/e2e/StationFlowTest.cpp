@@ -189,11 +189,20 @@ INSTANTIATE_TEST_SUITE_P(
         DoneCase{"NotChargingRefusedIgnoresDoneFile", false, DoneFile::BEFORE, false, 1, false}),
     test::NameOfCase());
 
-// Every kind of the catalogue on the worn phone: its dead microphone, its stuck volume-up key,
-// its missing fingerprint reader and the user's answers decide, and nothing else fails.
-class BrokenPartsTest : public test::StationFixture {};
+// Every kind of the catalogue on the worn phone, in the automatic test and in a sequence that
+// starts each check by itself: its dead microphone, its stuck volume-up key, its missing
+// fingerprint reader and the user's answers decide, and nothing else fails.
+struct RunCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> flags;
+};
 
-TEST_F(BrokenPartsTest, EveryKindFailsOnlyWhereThePhoneOrTheUserFails) {
+class BrokenPartsTest : public test::StationFixture,
+                        public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(BrokenPartsTest, EveryKindFailsOnlyWhereThePhoneOrTheUserFails) {
+    const RunCase& c = GetParam();
     const std::vector<std::string> keys = {"gps",
                                            "bluetooth",
                                            "proximity",
@@ -231,8 +240,10 @@ TEST_F(BrokenPartsTest, EveryKindFailsOnlyWhereThePhoneOrTheUserFails) {
                                            "light",
                                            "glass",
                                            "placedown"};
-    writeShared("testList.txt", test::writeRequest(test::getTextRequest(), keys));
-    const test::ProgramRun run = runHost({"--device", getProfile(BROKEN_PARTS)});
+    writeShared("testList.txt", test::writeRequest(test::getTextRequest(), keys, c.flags));
+    std::vector<std::string> options = {"--device", getProfile(BROKEN_PARTS)};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const test::ProgramRun run = runHost(options);
     ASSERT_EQ(run.exitCode, EXIT_ENDED) << run.err << run.out;
 
     test::Verdicts expected;
@@ -266,5 +277,10 @@ TEST_F(BrokenPartsTest, EveryKindFailsOnlyWhereThePhoneOrTheUserFails) {
                                               {"appearance", ""},
                                               {"lcd_screen", "FAILED"}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, BrokenPartsTest,
+                         ::testing::Values(RunCase{"AutomaticTest", {}, {}},
+                                           RunCase{"Sequence", {"--sequence"}, {"autostart"}}),
+                         test::NameOfCase());
 
 }  // namespace

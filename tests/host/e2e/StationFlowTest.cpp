@@ -17,6 +17,45 @@ constexpr int EXIT_ENDED = 0;
 constexpr const char* APP_ENDED = "; the app ended itself.";
 constexpr const char* BROKEN_PARTS = "broken-parts.json";
 
+// A key of every kind of the catalogue.
+const std::vector<std::string> EVERY_KIND = {"gps",
+                                             "bluetooth",
+                                             "proximity",
+                                             "motion",
+                                             "accelerometer",
+                                             "compass",
+                                             "lcd",
+                                             "lcd2",
+                                             "lcd_screen",
+                                             "digitizer",
+                                             "volumeup",
+                                             "volumedown",
+                                             "muteswitch",
+                                             "home",
+                                             "power",
+                                             "flash",
+                                             "vibration",
+                                             "call",
+                                             "speaker",
+                                             "recordback",
+                                             "headsetbuttons",
+                                             "hphone",
+                                             "touchid",
+                                             "multitouch",
+                                             "3dtouch",
+                                             "earphone",
+                                             "earandmic",
+                                             "camera",
+                                             "wifi",
+                                             "cellular",
+                                             "charge",
+                                             "wireless-charge",
+                                             "appearance",
+                                             "barometer",
+                                             "light",
+                                             "glass",
+                                             "placedown"};
+
 // How the app hands a finished test on.
 enum class Flow {
     // The result screen posts the result and keeps it in the history.
@@ -203,51 +242,14 @@ class BrokenPartsTest : public test::StationFixture,
 
 TEST_P(BrokenPartsTest, EveryKindFailsOnlyWhereThePhoneOrTheUserFails) {
     const RunCase& c = GetParam();
-    const std::vector<std::string> keys = {"gps",
-                                           "bluetooth",
-                                           "proximity",
-                                           "motion",
-                                           "accelerometer",
-                                           "compass",
-                                           "lcd",
-                                           "lcd2",
-                                           "lcd_screen",
-                                           "digitizer",
-                                           "volumeup",
-                                           "volumedown",
-                                           "muteswitch",
-                                           "home",
-                                           "power",
-                                           "flash",
-                                           "vibration",
-                                           "call",
-                                           "speaker",
-                                           "recordback",
-                                           "headsetbuttons",
-                                           "hphone",
-                                           "touchid",
-                                           "multitouch",
-                                           "3dtouch",
-                                           "earphone",
-                                           "earandmic",
-                                           "camera",
-                                           "wifi",
-                                           "cellular",
-                                           "charge",
-                                           "wireless-charge",
-                                           "appearance",
-                                           "barometer",
-                                           "light",
-                                           "glass",
-                                           "placedown"};
-    writeShared("testList.txt", test::writeRequest(test::getTextRequest(), keys, c.flags));
+    writeShared("testList.txt", test::writeRequest(test::getTextRequest(), EVERY_KIND, c.flags));
     std::vector<std::string> options = {"--device", getProfile(BROKEN_PARTS)};
     options.insert(options.end(), c.options.begin(), c.options.end());
     const test::ProgramRun run = runHost(options);
     ASSERT_EQ(run.exitCode, EXIT_ENDED) << run.err << run.out;
 
     test::Verdicts expected;
-    for (const std::string& key : keys) {
+    for (const std::string& key : EVERY_KIND) {
         expected[key] = "PASSED";
     }
     // One check per camera, under the camera's key.
@@ -282,5 +284,30 @@ INSTANTIATE_TEST_SUITE_P(Runs, BrokenPartsTest,
                          ::testing::Values(RunCase{"AutomaticTest", {}, {}},
                                            RunCase{"Sequence", {"--sequence"}, {"autostart"}}),
                          test::NameOfCase());
+
+// The basic tablet lacks most sensors, keys and radios: their checks are settled as not
+// supported without a screen, and the rest passes.
+class FewSensorsTest : public test::StationFixture {};
+
+TEST_F(FewSensorsTest, ChecksOfPartsThatAreMissingAreNotSupported) {
+    writeShared("testList.txt", test::writeRequest(test::getTextRequest(), EVERY_KIND));
+    const test::ProgramRun run = runHost({"--device", getProfile("few-sensors.json")});
+    ASSERT_EQ(run.exitCode, EXIT_ENDED) << run.err << run.out;
+
+    test::Verdicts expected;
+    for (const std::string& key : EVERY_KIND) {
+        expected[key] = "NOT SUPPORTED";
+    }
+    // One camera check under the camera's key; no earpiece microphone, so no check of it.
+    expected.erase("camera");
+    expected.erase("earandmic");
+    for (const char* key : {"gps", "bluetooth", "lcd", "lcd2", "digitizer", "volumeup",
+                            "volumedown", "power", "speaker", "recordback", "hphone", "multitouch",
+                            "CAMERA", "wifi", "charge", "appearance", "glass", "placedown"}) {
+        expected[key] = "PASSED";
+    }
+    expected["lcd_screen"] = "SKIPPED";
+    EXPECT_EQ(test::readPrintedVerdicts(run.out), expected) << run.out;
+}
 
 }  // namespace

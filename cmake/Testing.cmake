@@ -11,6 +11,8 @@ function(selftest_add_test name)
   else()
     set(labels unit)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60
+  # Cases are named by their parameter's name, never its printed value: a value may hold
+  # addresses, which would change the test's name from run to run.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -38,7 +38,7 @@ void sendReading(const device::DeviceProfile& profile, const std::string& detect
     } else if (detector == "setAccelerometerDetector") {
         jni::didUpdateAccelerometer(sensors.accelerationX, sensors.accelerationY,
                                     sensors.accelerationZ);
-    } else if (detector == "setAudioFrequencyDetector") {
+    } else if (detector == "setAudioFrequencyDetector" && !profile.isMicrophoneDead) {
         jni::didAudioFrequencyDetection(sensors.audioFrequency);
     } else if (detector == "set3DTouchDetector") {
         jni::did3DTouch(sensors.touchForce);
@@ -117,7 +117,7 @@ std::string earpieceSound;
 }  // namespace
 
 void reportHeardTone(device::SimulatedDevice& phone) {
-    if (!phone.isDetectorOn("setAudioFrequencyDetector")) {
+    if (!phone.isDetectorOn("setAudioFrequencyDetector") || phone.getProfile().isMicrophoneDead) {
         return;
     }
     const std::string playing = earpieceSound.empty() ? findPlayingSound() : earpieceSound;

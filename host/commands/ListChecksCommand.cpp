@@ -402,14 +402,16 @@ int runListChecks(int argc, char** argv) {
         return EXIT_LISTED;
     }
 
-    ProfileFile profileFile = readProfileFile(options->profilePath.string());
-    for (const std::string& warning : profileFile.warnings) {
-        writeError("warning: the device profile " + options->profilePath.string() + ": " + warning);
+    std::vector<std::string> warnings;
+    std::optional<HostProfile> hostProfile =
+        loadHostProfile(options->profilePath.string(), error, warnings);
+    for (const std::string& warning : warnings) {
+        writeError("warning: " + warning);
     }
-    if (!profileFile.profile) {
-        return failUnusable(profileFile.error + "; give a JSON device profile with --device");
+    if (!hostProfile) {
+        return failUnusable(error + "; give a JSON device profile with --device");
     }
-    std::optional<device::DeviceProfile>& profile = profileFile.profile;
+    device::DeviceProfile* const profile = &hostProfile->phone;
     std::error_code fileError;
     if (!options->sharedFolder.empty()) {
         profile->sharedFolder = fs::absolute(options->sharedFolder, fileError).string();

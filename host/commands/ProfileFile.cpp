@@ -1,22 +1,22 @@
 #include "host/commands/ProfileFile.h"
 
+#include <rapidjson/document.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 #include <system_error>
+#include <utility>
 
-#include <rapidjson/document.h>
-
-#include "host/commands/JsonText.h"
+#include "catalogue/RequestText.h"
 
 namespace host {
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr const char* USER_MEMBER = "user";
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -25,7 +25,7 @@ struct FileCloser {
 // The file's bytes, or none with the system's reason in `error`.
 std::optional<std::string> readBytes(const std::string& path, std::string& error) {
     std::error_code code;
-    if (fs::is_directory(path, code)) {
+    if (std::filesystem::is_directory(path, code)) {
         error = std::strerror(EISDIR);
         return std::nullopt;
     }
@@ -46,60 +46,78 @@ std::optional<std::string> readBytes(const std::string& path, std::string& error
     return text;
 }
 
-// The members whose type the profile's header settles, when they are of another.
-void warnOfTypes(const rapidjson::Value& root, std::vector<std::string>& warnings) {
-    const auto warn = [&](const char* name, const rapidjson::Value& value, const char* wanted) {
-        warnings.push_back("\"" + std::string(name) + "\" is " + describeJsonType(value) +
-                           ", not " + wanted +
-                           "; the reader passes it over and the default stands");
-    };
-    for (const device::ProfileFlag& flag : device::getQueryFlags()) {
-        const auto member =
-            root.FindMember(rapidjson::StringRef(flag.name.data(), flag.name.size()));
-        if (member != root.MemberEnd() && !member->value.IsBool()) {
-            warn(member->name.GetString(), member->value, "true or false");
+constexpr std::pair<const char*, UserAnswer> ANSWER_WORDS[] = {
+    {"pass", UserAnswer::PASS},
+    {"fail", UserAnswer::FAIL},
+    {"none", UserAnswer::NONE},
+};
+
+// The answers of the "user" member of a profile that parses; `error` names the one at fault.
+std::optional<UserAnswers> readAnswers(const std::string& text, std::string& error) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    UserAnswers answers;
+    const auto user = document.FindMember(USER_MEMBER);
+    if (user == document.MemberEnd()) {
+        return answers;
+    }
+    if (!user->value.IsObject()) {
+        error = "\"user\" must be an object of answers by check key";
+        return std::nullopt;
+    }
+    for (const auto& entry : user->value.GetObject()) {
+        const std::string key(entry.name.GetString(), entry.name.GetStringLength());
+        const std::string word = entry.value.IsString() ? std::string(entry.value.GetString(),
+                                                                      entry.value.GetStringLength())
+                                                        : std::string();
+        bool isKnown = false;
+        for (const auto& [name, answer] : ANSWER_WORDS) {
+            if (word == name) {
+                answers[requesttext::toLowerAscii(key)] = answer;
+                isKnown = true;
+            }
+        }
+        if (!isKnown) {
+            error = "\"user\".\"" + key + "\" must be \"pass\", \"fail\" or \"none\"";
+            return std::nullopt;
         }
     }
-    for (const char* list : {"cameras", "microphones"}) {
-        const auto member = root.FindMember(list);
-        if (member != root.MemberEnd() && !member->value.IsArray()) {
-            warn(list, member->value, "an array");
-        }
-    }
-    const auto sensors = root.FindMember("sensors");
-    if (sensors != root.MemberEnd() && !sensors->value.IsObject()) {
-        warn("sensors", sensors->value, "an object");
-    }
+    return answers;
 }
 
 }  // namespace
 
-ProfileFile readProfileFile(const std::string& path) {
-    ProfileFile result;
+std::optional<HostProfile> loadHostProfile(const std::string& path, std::string& error,
+                                           std::vector<std::string>& warnings) {
     std::string reason;
-    const std::optional<std::string> text = readBytes(path, reason);
-    if (!text) {
-        result.error = "cannot read the device profile " + path + ": " + reason;
-        return result;
+    const std::optional<std::string> bytes = readBytes(path, reason);
+    if (!bytes) {
+        error = "cannot read the device profile " + path + ": " + reason;
+        return std::nullopt;
     }
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
-    if (document.HasParseError()) {
-        result.error =
-            "the device profile " + path + " is not JSON: " + explainJsonError(document, *text);
-        return result;
+    const std::string& text = *bytes;
+    std::vector<std::string> unknown;
+    std::string fault = device::findProfileFault(text, unknown);
+    std::optional<UserAnswers> answers;
+    if (fault.empty()) {
+        answers = readAnswers(text, fault);
     }
-    if (!document.IsObject()) {
-        result.error = "the device profile " + path + " holds " + describeJsonType(document) +
-                       ", not a JSON object";
-        return result;
+    std::optional<device::DeviceProfile> phone;
+    if (fault.empty()) {
+        phone = device::loadDeviceProfile(path);
     }
-    warnOfTypes(document, result.warnings);
-    result.profile = device::loadDeviceProfile(path);
-    if (!result.profile) {
-        result.error = "cannot read the device profile " + path;
+    if (!phone) {
+        error = "cannot read the device profile " + path + ": " +
+                (fault.empty() ? "it does not hold a profile" : fault);
+        return std::nullopt;
     }
-    return result;
+    for (const std::string& name : unknown) {
+        if (name != USER_MEMBER) {
+            warnings.push_back("the device profile " + path + " has no member \"" + name +
+                               "\"; it is read past");
+        }
+    }
+    return HostProfile{std::move(*phone), std::move(*answers)};
 }
 
 }  // namespace host

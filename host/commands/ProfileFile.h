@@ -4,19 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "host/commands/UserAnswers.h"
 #include "platform/device/DeviceProfile.h"
 
 namespace host {
 
-// A device profile file as the host's commands read it: the profile, or the reason it cannot be
-// used, naming the file and where it breaks; and one line per member that the profile reader
-// passes over because of its type.
-struct ProfileFile {
-    std::optional<device::DeviceProfile> profile;
-    std::string error;
-    std::vector<std::string> warnings;
+// A device profile file as the host reads it: the simulated phone, and under the member "user"
+// the simulated user's answer per check key ("pass", "fail" or "none").
+struct HostProfile {
+    device::DeviceProfile phone;
+    UserAnswers answers;
 };
 
-ProfileFile readProfileFile(const std::string& path);
+// The profile of the file at `path`, or none with `error` saying where it breaks: the file and
+// the system's reason, or the file and the line, column or member at fault. Members that no
+// field is named after are read past, each with a line in `warnings`.
+std::optional<HostProfile> loadHostProfile(const std::string& path, std::string& error,
+                                           std::vector<std::string>& warnings);
 
 }  // namespace host

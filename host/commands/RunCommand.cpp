@@ -34,6 +34,7 @@
 #include "host/commands/ProfileFile.h"
 #include "host/commands/RunOptions.h"
 #include "host/commands/SimulatedUser.h"
+#include "main/MainViewController.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/Application.h"
@@ -48,6 +49,7 @@
 #include "platform/http/LoopbackHttpServer.h"
 #include "platform/java/JavaSide.h"
 #include "results/HistoryFile.h"
+#include "widgets/ZyActivityIndicator.h"
 
 namespace host {
 
@@ -71,8 +73,9 @@ constexpr engine::Size DISPLAY_SIZE{1080, 1920};
 constexpr int DISPLAY_DPI = 480;
 // Where the host's result service says a posted result can be seen.
 constexpr const char* RESULT_LINK_PATH = "/result";
-// Engine time the run goes on after the test has ended, for the screens that follow it.
-constexpr double AFTER_TEST_SECONDS = 5;
+// Engine time the run goes on after the test has ended, for the screens that follow it and
+// the retries of a result service that refuses at first.
+constexpr double AFTER_TEST_SECONDS = 30;
 // Engine time between the progress lines of a check that waits for its verdict.
 constexpr double PROGRESS_SECONDS = 10;
 
@@ -103,6 +106,15 @@ options:
   --history DIR    the phone's history folder, likewise
   --assets DIR     the app's assets (default: the repository's)
   --external       external mode on: the station's files in the shared folder
+  --no-guided      guided mode off: the main screen runs most checks itself,
+                   each in a popup, instead of opening their screens
+  --sequence       sequence mode on: the checks' screens follow one another from
+                   start-up, and the completion screen submits the result
+  --main-submits   the main screen's bottom-bar layout without the result
+                   screen: a finished test is submitted from the main screen,
+                   which writes the result file and, while the phone charges,
+                   waits for the station's done.json instead of posting; the
+                   host waits with it on the real clock, up to --seconds
   --pictures DIR   save a PNG picture of every new screen, and of the last one
                    as the run ends, into DIR
   --service URL    post results to the result service at URL (default: the
@@ -253,6 +265,30 @@ const char* getVerdict(const DeviceCheckObject& check) {
     }
 }
 
+// The test's list: the sequence list in sequence mode.
+const engine::RefVector<DeviceCheckObject>& getRunningChecks() {
+    const DataManager* data = DataManager::getInstance();
+    return SettingManager::getInstance()->isSequenceMode ? data->getSequenceDeviceChecks()
+                                                         : data->getDeviceChecks();
+}
+
+// A sequence runs from its first check's screen to the completion screen.
+bool isTestRunning(const BaseViewController* screen) {
+    if (!SettingManager::getInstance()->isSequenceMode) {
+        return DataManager::getInstance()->isAutoTestRunning;
+    }
+    return !getRunningChecks().empty() &&
+           !(screen && screen->check && screen->check->type == DEVICE_CHECK_COMPLETE);
+}
+
+// After the main screen's submission on a charging phone, the app stays busy until the station
+// leaves its done.json.
+bool isWaitingForStation(BaseViewController* screen, device::SimulatedDevice& phone) {
+    const auto* main = dynamic_cast<MainViewController*>(screen);
+    return main && main->isAutoTestFinished && main->activityIndicator->isVisible() &&
+           phone.getProfile().isCharging;
+}
+
 bool isReported(const DeviceCheckObject& check) {
     return check.type != DEVICE_CHECK_GPS_BLUETOOTH_TOUCH_ID &&
            check.type != DEVICE_CHECK_COMPLETE && check.type != DEVICE_CHECK_NONE;
@@ -260,13 +296,6 @@ bool isReported(const DeviceCheckObject& check) {
 
 bool hasVerdict(const DeviceCheckObject& check) {
     return check.isFinished() || check.state == DEVICE_CHECK_STATE_NOT_SUPPORTED;
-}
-
-// The list the automatic test walks.
-const engine::RefVector<DeviceCheckObject>& getTestChecks() {
-    const DataManager* data = DataManager::getInstance();
-    return SettingManager::getInstance()->isSequenceMode ? data->getSequenceDeviceChecks()
-                                                         : data->getDeviceChecks();
 }
 
 // Watches the app as it runs and prints a line for each new screen, each thing the user does
@@ -307,7 +336,7 @@ public:
 
     // The counts over the test's checks and what the app wrote.
     void printSummary(const RunFolders& folders) const {
-        const engine::RefVector<DeviceCheckObject>& checks = getTestChecks();
+        const engine::RefVector<DeviceCheckObject>& checks = getRunningChecks();
         int passed = 0;
         int failed = 0;
         int notSupported = 0;
@@ -359,7 +388,7 @@ private:
     }
 
     void reportVerdicts(double now) {
-        const engine::RefVector<DeviceCheckObject>& checks = getTestChecks();
+        const engine::RefVector<DeviceCheckObject>& checks = getRunningChecks();
         if (checks.empty() || checks.front() != watchedList.get()) {
             // A new list: every test starts with fresh checks.
             watchedList = checks.empty() ? nullptr : checks.front();
@@ -386,7 +415,7 @@ private:
     void reportWaiting(double now) {
         DeviceCheckObject* open = nullptr;
         if (DataManager::getInstance()->isAutoTestRunning) {
-            for (DeviceCheckObject* check : getTestChecks()) {
+            for (DeviceCheckObject* check : getRunningChecks()) {
                 if (isReported(*check) && !hasVerdict(*check)) {
                     open = check;
                     break;
@@ -538,15 +567,16 @@ int runApp(int argc, char** argv) {
     engine::setDebugLogShown(options->isVerbose);
     const std::string profilePath =
         options->deviceProfilePath.empty() ? DEFAULT_PROFILE : options->deviceProfilePath;
-    ProfileFile profileFile = readProfileFile(profilePath);
-    for (const std::string& warning : profileFile.warnings) {
-        writeError("warning: the device profile " + profilePath + ": " + warning);
+    std::vector<std::string> warnings;
+    std::optional<HostProfile> hostProfile = loadHostProfile(profilePath, error, warnings);
+    for (const std::string& warning : warnings) {
+        writeError("warning: " + warning);
     }
-    if (!profileFile.profile) {
-        writeError(profileFile.error + "; give a JSON device profile with --device");
+    if (!hostProfile) {
+        writeError(error + "; give a JSON device profile with --device");
         return EXIT_SET_UP_FAILED;
     }
-    device::DeviceProfile& profile = *profileFile.profile;
+    device::DeviceProfile& profile = hostProfile->phone;
     const std::string assets =
         options->assetsFolder.empty() ? DEFAULT_ASSETS_FOLDER : options->assetsFolder;
     if (std::error_code code; !fs::is_directory(assets, code)) {
@@ -591,7 +621,14 @@ int runApp(int argc, char** argv) {
         renderer->attach();
     }
 
-    SettingManager::getInstance()->isExternalModeEnabled = options->isExternal;
+    SettingManager* settings = SettingManager::getInstance();
+    settings->isExternalModeEnabled = options->isExternal;
+    settings->isGuidedMode = !options->isUnguided;
+    settings->isSequenceMode = options->isSequence;
+    if (options->isSubmittedOnMain) {
+        settings->isMiddleBarLayout = false;
+        settings->isResultHistoryEnabled = false;
+    }
     http::LoopbackHttpServer resultService({});
     const bool isOwnService = options->serviceAddress.empty() && !options->isServiceless;
     if (isOwnService) {
@@ -626,24 +663,24 @@ int runApp(int argc, char** argv) {
                 profile.deviceName.c_str(), options->isRealTime ? " in real time" : "");
 
     engine::Director* director = engine::Director::getInstance();
-    const DataManager* data = DataManager::getInstance();
-    SimulatedUser user(phone);
+    SimulatedUser user(phone, hostProfile->answers);
     RunReport report(renderer.get(), options->picturesFolder);
     bool hasTestStarted = false;
     std::optional<double> testEnd;
     const double start = director->getTotalTime();
     const double limit = start + options->seconds;
     const auto wallStart = std::chrono::steady_clock::now();
+    bool isStationAwaited = false;
     while (!signals.getSignal() && !director->isEnded() && director->getTotalTime() < limit &&
            (!testEnd || director->getTotalTime() < *testEnd + AFTER_TEST_SECONDS ||
-            DataManager::isSubmittingResult())) {
-        // The engine's clock runs far ahead of the network's; while a post waits for its
-        // answer, frames take their real time.
+            DataManager::isSubmittingResult() || isStationAwaited)) {
+        // The engine's clock runs far ahead of the network's and the station's; while a post
+        // waits for its answer or the app for the station, frames take their real time.
         if (options->isRealTime) {
             std::this_thread::sleep_until(
                 wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(director->getTotalTime() - start)));
-        } else if (DataManager::isSubmittingResult()) {
+        } else if (DataManager::isSubmittingResult() || isStationAwaited) {
             std::this_thread::sleep_for(
                 std::chrono::duration<float>(director->getAnimationInterval()));
         }
@@ -652,8 +689,17 @@ int runApp(int argc, char** argv) {
         const double now = director->getTotalTime();
         BaseViewController* screen = BaseViewController::getCurrentScreen();
         report.afterFrame(now, screen, user.act(screen, now));
-        hasTestStarted = hasTestStarted || data->isAutoTestRunning;
-        if (hasTestStarted && !data->isAutoTestRunning && !testEnd) {
+        if (const bool isAwaited = isWaitingForStation(screen, phone);
+            isAwaited != isStationAwaited) {
+            isStationAwaited = isAwaited;
+            if (isAwaited) {
+                std::printf("%8.2f s  the app waits for the station's done.json in %s\n", now,
+                            folders->shared.c_str());
+            }
+        }
+        const bool isRunning = isTestRunning(screen);
+        hasTestStarted = hasTestStarted || isRunning;
+        if (hasTestStarted && !isRunning && !testEnd) {
             testEnd = now;
             std::printf("%8.2f s  the test has ended\n", now);
         }
@@ -678,10 +724,15 @@ int runApp(int argc, char** argv) {
         return EXIT_SIGNAL_BASE + signal;
     }
     if (!testEnd && !director->isEnded()) {
+        const std::string requestFolder = options->isExternal ? folders->shared : assets + "/files";
         writeError(hasTestStarted ? "the test did not end within " +
                                         std::to_string(static_cast<int>(options->seconds)) +
                                         " s on the test's clock; give it more with --seconds"
-                                  : "no test started; see the screens above");
+                   : getRunningChecks().empty()
+                       ? "no test started: the app found no checks in a request of " +
+                             requestFolder +
+                             " (request.json, functionList.json, testList.txt or requestIMM.txt)"
+                       : "no test started; see the screens above");
         return EXIT_NOT_ENDED;
     }
     return EXIT_ENDED;

@@ -26,6 +26,9 @@ std::optional<RunOptions> readRunOptions(std::span<char* const> arguments, std::
         const std::string option = arguments[index];
         bool* flag = option == "--help" || option == "-h" ? &options.isHelp
                      : option == "--external"             ? &options.isExternal
+                     : option == "--no-guided"            ? &options.isUnguided
+                     : option == "--sequence"             ? &options.isSequence
+                     : option == "--main-submits"         ? &options.isSubmittedOnMain
                      : option == "--no-service"           ? &options.isServiceless
                      : option == "--real-time"            ? &options.isRealTime
                      : option == "--verbose"              ? &options.isVerbose

@@ -8,7 +8,8 @@ namespace host {
 
 // The run command's line: run [--device FILE] [--shared DIR] [--history DIR] [--assets DIR]
 // [--pictures DIR] [--service URL | --no-service] [--seconds N] [--real-time] [--external]
-// [--verbose] [--help | -h]. An empty text means the option was not given.
+// [--no-guided] [--sequence] [--main-submits] [--verbose] [--help | -h]. An empty text means the
+// option was not given.
 struct RunOptions {
     // A device profile (JSON); without it, the host's default profile.
     std::string deviceProfilePath;
@@ -34,6 +35,13 @@ struct RunOptions {
     bool isExternal = false;
     // The platform log's debug lines go to the standard error stream.
     bool isVerbose = false;
+    // Guided mode off: the main screen runs most checks itself.
+    bool isUnguided = false;
+    // The app's sequence mode: the checks' screens follow one another from start-up.
+    bool isSequence = false;
+    // The main screen submits a finished test itself, in its bottom-bar layout without the
+    // result screen.
+    bool isSubmittedOnMain = false;
     bool isHelp = false;
 };
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "catalogue/RequestText.h"
 #include "core/BaseViewController.h"
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
@@ -127,6 +128,22 @@ void putTwoFingersDown() {
     getDispatcher()->injectTouch(engine::TouchPhase::ENDED, FINGER, left);
 }
 
+// The name of the phone's key that a check of that kind wants pressed, or null.
+const char* findKeyName(ENUM_DEVICE_CHECK_INDEX type) {
+    switch (type) {
+        case DEVICE_CHECK_VOLUME_UP:
+            return "volumeUp";
+        case DEVICE_CHECK_VOLUME_DOWN:
+            return "volumeDown";
+        case DEVICE_CHECK_HOME_BUTTON:
+            return "home";
+        case DEVICE_CHECK_POWER_BUTTON:
+            return "power";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string SimulatedUser::describeAnswer(ENUM_DEVICE_CHECK_INDEX type) {
@@ -185,13 +202,14 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
         dueTime = now + THINK_SECONDS;
         isEventGiven = false;
         isGestureMade = false;
+        isWaitingSaid = false;
     }
     if (!screen || now < dueTime) {
         return "";
     }
     dueTime = now + THINK_SECONDS;
     if (inlineCheck) {
-        return answerCheck(*screen, static_cast<ENUM_DEVICE_CHECK_INDEX>(inlineCheck->type));
+        return answerCheck(*screen, *inlineCheck);
     }
     if (auto* main = dynamic_cast<MainViewController*>(screen)) {
         // Once: after the test the same button submits or starts again.
@@ -206,18 +224,57 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
     if (!screen->check) {
         return "";
     }
-    return answerCheck(*screen, static_cast<ENUM_DEVICE_CHECK_INDEX>(screen->check->type));
+    return answerCheck(*screen, *screen->check);
 }
 
-std::string SimulatedUser::answerCheck(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {
+std::string SimulatedUser::answerCheck(BaseViewController& screen, const DeviceCheckObject& check) {
+    const auto type = static_cast<ENUM_DEVICE_CHECK_INDEX>(check.type);
+    switch (findAnswer(check.key)) {
+        case UserAnswer::PASS:
+            return pass(screen, type);
+        case UserAnswer::FAIL:
+            return fail(screen);
+        case UserAnswer::NONE:
+            break;
+    }
+    if (isWaitingSaid) {
+        return "";
+    }
+    isWaitingSaid = true;
+    return "gives no answer";
+}
+
+UserAnswer SimulatedUser::findAnswer(const std::string& checkKey) const {
+    const auto found = userAnswers.find(requesttext::toLowerAscii(checkKey));
+    return found == userAnswers.end() ? UserAnswer::PASS : found->second;
+}
+
+std::string SimulatedUser::pass(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {
+    const bool isInline = dynamic_cast<MainViewController*>(&screen) != nullptr;
     if (!isEventGiven) {
+        std::string description = describeAnswer(type);
+        // A screen that waits for its Start button measures nothing before it.
+        for (const char* image : {"btn_start_round", "btn_start_left"}) {
+            ZyButton* button = description.empty() || isInline
+                                   ? nullptr
+                                   : findShownButton(screen, image, tappedButtons);
+            if (button) {
+                tappedButtons.pushBack(button);
+                tapAt(centreOf(*button));
+                return "taps Start";
+            }
+        }
         isEventGiven = true;
-        if (std::string description = describeAnswer(type); !description.empty()) {
+        if (!description.empty()) {
+            if (const char* key = findKeyName(type);
+                key && device::isKeyStuck(phone.getProfile(), key)) {
+                return description + ", but the key is stuck";
+            }
             answer(type);
             return description;
         }
     }
-    if (dynamic_cast<MainViewController*>(&screen)) {
+    if (isInline) {
         return answerPopup(screen, type);
     }
     return touchScreen(screen, type);
@@ -234,6 +291,26 @@ std::string SimulatedUser::answerPopup(BaseViewController& main, ENUM_DEVICE_CHE
         return "plugs a headset in";
     }
     return "";
+}
+
+std::string SimulatedUser::fail(BaseViewController& screen) {
+    // The guided skip button wears the Failed button's cross.
+    static constexpr std::pair<const char*, const char*> ANSWERS[] = {
+        {"btn_fail_round", "taps the red cross"},
+        {"btn_skip", "skips the check"},
+    };
+    for (const auto& [image, description] : ANSWERS) {
+        if (ZyButton* button = findShownButton(screen, image, tappedButtons)) {
+            tappedButtons.pushBack(button);
+            tapAt(centreOf(*button));
+            return description;
+        }
+    }
+    if (isWaitingSaid) {
+        return "";
+    }
+    isWaitingSaid = true;
+    return "does not do what the check asks and lets its time run out";
 }
 
 std::string SimulatedUser::touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type) {
@@ -308,6 +385,8 @@ void SimulatedUser::answer(ENUM_DEVICE_CHECK_INDEX type) {
             jni::didShakeThePhone(2);
             break;
         case DEVICE_CHECK_COMPASS:
+            // The compass reports where the phone points before the turn and after it.
+            jni::didUpdateHeading(sensors.heading);
             jni::didUpdateHeading(
                 std::fmod(sensors.heading + QUARTER_TURN_DEGREES, FULL_TURN_DEGREES));
             break;
@@ -348,6 +427,7 @@ void SimulatedUser::answer(ENUM_DEVICE_CHECK_INDEX type) {
             jni::didUpdateBarometer(sensors.pressure);
             break;
         case DEVICE_CHECK_LIGHT:
+            jni::didUpdateBrightness(sensors.brightness);
             jni::didUpdateBrightness(sensors.brightness + BRIGHTNESS_CHANGE);
             break;
         default:

@@ -4,6 +4,7 @@
 
 #include "core/DeviceCheckObject.h"
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
+#include "host/commands/UserAnswers.h"
 #include "platform/device/SimulatedDevice.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/RefVector.h"
@@ -20,10 +21,12 @@ namespace host {
 // screen shows: it taps Passed, picks an option and goes on, taps Start, draws over the screen
 // or puts two fingers down, and plugs a headset in where the check wants one. Outside guided
 // mode it answers each check that the main screen runs itself in the same way, tapping the
-// pass button of the check's popup.
+// pass button of the check's popup. A stuck key of the phone gives nothing when pressed. Checks
+// that `answersByKey` names fail or go unanswered instead.
 class SimulatedUser {
 public:
-    explicit SimulatedUser(device::SimulatedDevice& simulatedPhone) : phone(simulatedPhone) {}
+    explicit SimulatedUser(device::SimulatedDevice& simulatedPhone, UserAnswers answersByKey = {})
+        : phone(simulatedPhone), userAnswers(std::move(answersByKey)) {}
 
     // Looks at the current screen after a frame; `now` is the engine's clock in seconds.
     // Returns what the user did, or an empty text.
@@ -37,9 +40,12 @@ private:
     // Seconds between a screen appearing, or the user's last action on it, and the next one.
     static constexpr double THINK_SECONDS = 1.0;
 
-    // What the user does next for the check of that kind, shown on `screen`: the platform
-    // event first, then a touch.
-    std::string answerCheck(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
+    // What the user does next for the check, shown on `screen`, as its answer says.
+    std::string answerCheck(BaseViewController& screen, const DeviceCheckObject& check);
+    UserAnswer findAnswer(const std::string& checkKey) const;
+    // What the user does for each answer: the platform event first, then a touch.
+    std::string pass(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
+    std::string fail(BaseViewController& screen);
     void answer(ENUM_DEVICE_CHECK_INDEX type);
     // On the main screen: the pass button of the inline check's popup, else the headset plugged
     // in where the check wants one.
@@ -49,6 +55,7 @@ private:
     void setHeadsetPlugged(bool isPlugged);
 
     device::SimulatedDevice& phone;
+    UserAnswers userAnswers;
     // Held, so that a screen that went away cannot be taken for a new one at its address.
     engine::RefPtr<BaseViewController> watchedScreen;
     // The main screen's inline check in progress, likewise held.
@@ -58,6 +65,8 @@ private:
     double dueTime = 0;
     bool isEventGiven = false;
     bool isGestureMade = false;
+    // The user has said that it leaves the screen's verdict to the clock.
+    bool isWaitingSaid = false;
     bool hasTappedStart = false;
     bool hasPluggedHeadset = false;
 };

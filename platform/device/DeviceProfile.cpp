@@ -1,12 +1,15 @@
 #include "platform/device/DeviceProfile.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace device {
@@ -146,7 +149,160 @@ void readSensors(const rapidjson::Value& object, SensorReadings& sensors) {
     }
 }
 
+constexpr std::string_view KEY_NAMES[] = {"volumeUp", "volumeDown", "home", "power"};
+
+void readBrokenParts(const rapidjson::Value& object, DeviceProfile& profile) {
+    if (const rapidjson::Value* value = findMember(object, "isMicrophoneDead");
+        value != nullptr && value->IsBool()) {
+        profile.isMicrophoneDead = value->GetBool();
+    }
+    const rapidjson::Value* keys = findMember(object, "stuckKeys");
+    if (keys == nullptr || !keys->IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& key : keys->GetArray()) {
+        if (key.IsString()) {
+            profile.stuckKeys.emplace_back(key.GetString(), key.GetStringLength());
+        }
+    }
+}
+
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+// The position of a byte offset as a text editor counts it, from 1.
+std::string describePosition(std::string_view json, size_t offset) {
+    offset = std::min(offset, json.size());
+    const std::string_view before = json.substr(0, offset);
+    const size_t lineStart = before.rfind('\n');
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+    const size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string findListFault(const rapidjson::Value& object, const char* name) {
+    const rapidjson::Value* value = findMember(object, name);
+    if (value == nullptr) {
+        return {};
+    }
+    if (!value->IsArray()) {
+        return quoted(name) + " must be a list";
+    }
+    for (rapidjson::SizeType index = 0; index < value->Size(); ++index) {
+        if (!(*value)[index].IsObject() && !(*value)[index].IsString()) {
+            return quoted(name) + "[" + std::to_string(index) +
+                   "] must be an object or the text of one";
+        }
+    }
+    return {};
+}
+
+std::string findSensorsFault(const rapidjson::Value& object) {
+    const rapidjson::Value* value = findMember(object, "sensors");
+    if (value == nullptr) {
+        return {};
+    }
+    if (!value->IsObject()) {
+        return "\"sensors\" must be an object of readings";
+    }
+    for (const auto& reading : value->GetObject()) {
+        const std::string_view name(reading.name.GetString(), reading.name.GetStringLength());
+        const bool isKnown =
+            std::any_of(std::begin(READING_MEMBERS), std::end(READING_MEMBERS),
+                        [name](const ReadingMember& member) { return name == member.name; });
+        if (!isKnown) {
+            return "\"sensors\" has no reading " + quoted(name);
+        }
+        if (!reading.value.IsNumber() ||
+            !(std::fabs(reading.value.GetDouble()) <= std::numeric_limits<float>::max())) {
+            return "\"sensors\"." + quoted(name) + " must be a number a float can hold";
+        }
+    }
+    return {};
+}
+
+std::string findStuckKeysFault(const rapidjson::Value& object) {
+    const rapidjson::Value* value = findMember(object, "stuckKeys");
+    if (value == nullptr) {
+        return {};
+    }
+    std::string names;
+    for (const std::string_view name : KEY_NAMES) {
+        names += (names.empty() ? "" : ", ") + quoted(name);
+    }
+    const std::string fault = "\"stuckKeys\" must be a list of the keys " + names;
+    if (!value->IsArray()) {
+        return fault;
+    }
+    for (const rapidjson::Value& key : value->GetArray()) {
+        if (!key.IsString() ||
+            std::find(std::begin(KEY_NAMES), std::end(KEY_NAMES),
+                      std::string_view(key.GetString(), key.GetStringLength())) ==
+                std::end(KEY_NAMES)) {
+            return fault;
+        }
+    }
+    return {};
+}
+
+bool isFlagName(std::string_view name) {
+    const auto named = [name](const ProfileFlag& flag) { return flag.name == name; };
+    return name == "isMicrophoneDead" || name == "adsLoad" ||
+           std::any_of(std::begin(QUERY_FLAGS), std::end(QUERY_FLAGS), named) ||
+           std::any_of(std::begin(SHAKE_FLAGS), std::end(SHAKE_FLAGS), named);
+}
+
+bool isTextName(std::string_view name) {
+    return std::any_of(std::begin(TEXT_MEMBERS), std::end(TEXT_MEMBERS),
+                       [name](const TextMember& member) { return name == member.name; });
+}
+
 }  // namespace
+
+std::span<const std::string_view> getKeyNames() {
+    return KEY_NAMES;
+}
+
+bool isKeyStuck(const DeviceProfile& profile, std::string_view keyName) {
+    return std::find(profile.stuckKeys.begin(), profile.stuckKeys.end(), keyName) !=
+           profile.stuckKeys.end();
+}
+
+std::string findProfileFault(std::string_view json, std::vector<std::string>& unknown) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    if (document.HasParseError()) {
+        return describePosition(json, document.GetErrorOffset()) + ": " +
+               rapidjson::GetParseError_En(document.GetParseError());
+    }
+    if (!document.IsObject()) {
+        return "the profile must be a JSON object";
+    }
+    for (const auto& member : document.GetObject()) {
+        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+        if (isFlagName(name)) {
+            if (!member.value.IsBool()) {
+                return quoted(name) + " must be true or false";
+            }
+        } else if (isTextName(name)) {
+            if (!member.value.IsString()) {
+                return quoted(name) + " must be a text";
+            }
+        } else if (name != "cameras" && name != "microphones" && name != "sensors" &&
+                   name != "stuckKeys") {
+            unknown.emplace_back(name);
+        }
+    }
+    for (std::string fault :
+         {findListFault(document, "cameras"), findListFault(document, "microphones"),
+          findSensorsFault(document), findStuckKeysFault(document)}) {
+        if (!fault.empty()) {
+            return fault;
+        }
+    }
+    return {};
+}
 
 std::span<const ProfileFlag> getQueryFlags() {
     return QUERY_FLAGS;
@@ -176,6 +332,7 @@ std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
     readList(document, "cameras", profile.cameras);
     readList(document, "microphones", profile.microphones);
     readSensors(document, profile.sensors);
+    readBrokenParts(document, profile);
     return profile;
 }
 

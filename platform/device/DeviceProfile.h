@@ -106,6 +106,10 @@ struct DeviceProfile {
     // The ad network: true when the banners that the app asks for load, false when every
     // load fails.
     bool adsLoad = true;
+    // Broken parts. A dead microphone hears nothing, tones and readings alike.
+    bool isMicrophoneDead = false;
+    // Keys that give nothing when pressed, by the names of `getKeyNames`.
+    std::vector<std::string> stuckKeys;
 };
 
 // A flag of the profile together with the name of the Java query, and JSON member, that
@@ -118,11 +122,20 @@ struct ProfileFlag {
 // The flags that a Java query of their own name answers; the shake kinds are not among them.
 std::span<const ProfileFlag> getQueryFlags();
 
+// The names of the phone's keys that a profile may list as stuck.
+std::span<const std::string_view> getKeyNames();
+bool isKeyStuck(const DeviceProfile& profile, std::string_view keyName);
+
 // A profile from a JSON object whose members are named as the fields ("sensors" an object of
 // readings, "cameras" and "microphones" arrays of objects or of object texts). Members that are
 // missing or of the wrong type keep their defaults; text that is not a JSON object gives none.
 std::optional<DeviceProfile> readDeviceProfile(std::string_view json);
 // The same from a file; a file that cannot be read gives none.
 std::optional<DeviceProfile> loadDeviceProfile(const std::string& path);
+
+// Where a profile text breaks, for the person who wrote it: JSON that does not parse (with its
+// line and column), a text that is not an object, or the first member of the wrong type; empty
+// when the profile is sound. Top-level members that no field is named after go to `unknown`.
+std::string findProfileFault(std::string_view json, std::vector<std::string>& unknown);
 
 }  // namespace device

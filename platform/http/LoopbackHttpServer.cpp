@@ -142,7 +142,12 @@ void LoopbackHttpServer::handle(int connection) {
     {
         std::lock_guard lock(mutex);
         received.push_back(std::move(request));
-        answer = reply;
+        if (queuedReplies.empty()) {
+            answer = reply;
+        } else {
+            answer = std::move(queuedReplies.front());
+            queuedReplies.erase(queuedReplies.begin());
+        }
     }
     changed.notify_all();
     if (answer.delay.count() > 0) {
@@ -220,6 +225,11 @@ LoopbackHttpServer::WaitResult LoopbackHttpServer::waitForInput(int connection, 
 void LoopbackHttpServer::setReply(ScriptedReply answer) {
     std::lock_guard lock(mutex);
     reply = std::move(answer);
+}
+
+void LoopbackHttpServer::queueReplies(std::vector<ScriptedReply> answers) {
+    std::lock_guard lock(mutex);
+    queuedReplies = std::move(answers);
 }
 
 void LoopbackHttpServer::writeReply(int connection, const ScriptedReply& answer) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace http {
@@ -36,6 +37,9 @@ public:
 
     // The answer to the requests that arrive from now on.
     void setReply(ScriptedReply answer);
+    // The answers to the next requests, one each in this order; later requests get the reply
+    // that `setReply` set.
+    void queueReplies(std::vector<ScriptedReply> answers);
 
     // 0 when the server could not start.
     int getPort() const { return port; }
@@ -65,6 +69,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable changed;
     ScriptedReply reply;
+    std::vector<ScriptedReply> queuedReplies;
     int connectionCount = 0;
     int abandonedCount = 0;
     std::vector<ReceivedRequest> received;

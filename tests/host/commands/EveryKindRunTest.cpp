@@ -157,18 +157,15 @@ protected:
 
     // A whole test of the station's request on that phone, by `program` in a process of its
     // own.
-    test::ProgramRun runStation(const char* program, bool isCommandWordGiven) const {
-        std::vector<std::string> arguments = {"--external",
-                                              "--device",
-                                              (root / "phone.json").string(),
-                                              "--shared",
-                                              (root / "shared").string(),
-                                              "--history",
-                                              (root / "history").string()};
-        if (isCommandWordGiven) {
-            arguments.insert(arguments.begin(), "run");
+    test::ProgramRun runStation(bool isGuided) const {
+        std::vector<std::string> arguments = {"run",       "--external",
+                                              "--device",  (root / "phone.json").string(),
+                                              "--shared",  (root / "shared").string(),
+                                              "--history", (root / "history").string()};
+        if (!isGuided) {
+            arguments.emplace_back("--no-guided");
         }
-        return test::runProgram(program, arguments, root,
+        return test::runProgram(HOST_PROGRAM, arguments, root,
                                 {"TMPDIR=" + (root / "temporary").string()});
     }
 
@@ -238,7 +235,7 @@ TEST_F(EveryKindRunTest, GuidedTestOpensTheScreenOfEveryKindAndSettlesItThere) {
         {"glass", "PASSED", "GlassViewController"},
         {"placedown", "PASSED", "PlacedownViewController"},
     };
-    const test::ProgramRun result = runStation(HOST_PROGRAM, true);
+    const test::ProgramRun result = runStation(true);
     const RunLog log = readRunLog(result.out);
     expectEnded(result, log, std::size(expected));
 
@@ -312,7 +309,7 @@ TEST_F(EveryKindRunTest, TestOutsideGuidedModeGivesEveryCheckItsVerdict) {
         // The proximity event settles whatever inline check is open.
         {"placedown", "PASSED", nullptr},
     };
-    const test::ProgramRun result = runStation(UNGUIDED_RUN_PROGRAM, false);
+    const test::ProgramRun result = runStation(false);
     const RunLog log = readRunLog(result.out);
     expectEnded(result, log, std::size(expected));
 

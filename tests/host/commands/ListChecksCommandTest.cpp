@@ -551,14 +551,14 @@ const ChecksMistake CHECKS_MISTAKES[] = {
      {"--device", "{root}/malformed.json"},
      EXIT_UNUSABLE,
      true,
-     {"the device profile {root}/malformed.json is not JSON: Missing a comma or '}' after an "
-      "object member at line 2, column 22"}},
+     {"cannot read the device profile {root}/malformed.json: line 2, column 22: Missing a comma "
+      "or '}' after an object member."}},
     {"ProfileMemberOfTheWrongType",
      {"--device", "{root}/typo.json"},
-     EXIT_LISTED,
+     EXIT_UNUSABLE,
      true,
-     {R"(warning: the device profile {root}/typo.json: "isFlashLightNotSupported" is a text, )"
-      "not true or false; the reader passes it over and the default stands"}},
+     {R"(cannot read the device profile {root}/typo.json: "isFlashLightNotSupported" must be )"
+      "true or false"}},
     {"MissingAssets",
      {"--assets", "{root}/missing"},
      EXIT_UNUSABLE,

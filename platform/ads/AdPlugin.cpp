@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/CallRecord.h"
+
 namespace ads {
 
 void AdPlugin::setAutoCacheDelay(int seconds) {
@@ -129,7 +131,7 @@ void AdPlugin::fireAdViewDidFailToPresentWithError(const std::string& name,
 }
 
 void AdPlugin::record(AdCall call) {
-    _calls.push_back(std::move(call));
+    platform::addToCallRecord(_calls, std::move(call));
 }
 
 }  // namespace ads

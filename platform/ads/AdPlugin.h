@@ -12,8 +12,9 @@ namespace ads {
 
 // The ad-network plugin, driven by placement names ("bottom", "smarttop", "interstitial" and
 // so on). The stand-in shows nothing: it records the set-up and the cache, show and hide
-// calls in order, answers availability and banner sizes as tests and the host set them, and
-// lets them fire the listener's events. Main thread only.
+// calls in order (the latest ones: platform/CallRecord.h), answers availability and banner
+// sizes as tests and the host set them, and lets them fire the listener's events. Main thread
+// only.
 class AdPlugin {
 public:
     AdPlugin() = delete;

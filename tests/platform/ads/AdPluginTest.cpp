@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CallRecord.h"
+
 namespace ads {
 namespace {
 
@@ -126,6 +128,22 @@ TEST_F(AdPluginTest, EventsWithoutAListenerAreDropped) {
     AdPlugin::setListener(nullptr);
     fireEveryEvent();
     EXPECT_EQ(AdPlugin::getListener(), nullptr);
+}
+
+// A long run (the host's, a hundred tests in one process) must not keep every call it made.
+TEST_F(AdPluginTest, LongRunKeepsOnlyTheLatestCalls) {
+    const size_t total = 3 * platform::CALL_RECORD_LIMIT + 7;
+    for (size_t index = 0; index < total; ++index) {
+        AdPlugin::cache(std::to_string(index));
+    }
+
+    const std::vector<AdCall>& calls = AdPlugin::calls();
+    ASSERT_LE(calls.size(), platform::CALL_RECORD_LIMIT);
+    ASSERT_GE(calls.size(), platform::CALL_RECORD_LIMIT / 2);
+    // The latest ones, in order and without a gap.
+    for (size_t index = 0; index < calls.size(); ++index) {
+        ASSERT_EQ(calls[index], AdCall::cache(std::to_string(total - calls.size() + index)));
+    }
 }
 
 }  // namespace

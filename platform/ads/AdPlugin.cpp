@@ -10,6 +10,8 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
 
+#include "platform/CallRecord.h"
+
 namespace ads {
 
 namespace {
@@ -271,7 +273,7 @@ void AdPlugin::fireAdViewDidFailToPresentWithError(const std::string& name,
 }
 
 void AdPlugin::record(AdCall call) {
-    _calls.push_back(std::move(call));
+    platform::addToCallRecord(_calls, std::move(call));
 }
 
 }  // namespace ads

@@ -27,12 +27,13 @@ enum class LoadOutcome {
 };
 
 // The ad-network plugin, driven by placement names ("bottom", "smarttop", "interstitial" and
-// so on). The stand-in records the set-up and the cache, show and hide calls in order, answers
-// availability and banner sizes as tests and the host set them, and lets them fire the
-// listener's events. Banner placements load as the load outcome says; a shown banner that is
-// available appears as a plain placeholder of its size, centred at the bottom or top of the
-// visible area in the director's overlay, as a phone's banner view lies over the app. Other
-// placements (interstitial, rewarded) never load by themselves and show nothing. Main thread
+// so on). The stand-in records the set-up and the cache, show and hide calls in order (the
+// latest ones: platform/CallRecord.h), answers availability and banner sizes as tests and the
+// host set them, and lets them fire the listener's events. Banner placements load as the load
+// outcome says; a shown banner that is available appears as a plain placeholder of its size,
+// centred at the bottom or top of the visible area in the director's overlay, as a phone's
+// banner view lies over the app. Other placements (interstitial, rewarded) never load by
+// themselves and show nothing. Main thread
 // only.
 class AdPlugin {
 public:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/CallRecord.h"
+
 namespace audio {
 
 void AudioEngine::preload(std::string_view path) {
@@ -65,7 +67,7 @@ void AudioEngine::reset() {
 }
 
 void AudioEngine::record(AudioCall call) {
-    _calls.push_back(std::move(call));
+    platform::addToCallRecord(_calls, std::move(call));
 }
 
 }  // namespace audio

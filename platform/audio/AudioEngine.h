@@ -7,7 +7,8 @@
 
 namespace audio {
 
-// The engine's audio engine, as a stand-in that plays nothing and records every call in order.
+// The engine's audio engine, as a stand-in that plays nothing and records the calls in order
+// (the latest ones: platform/CallRecord.h).
 // Paths are asset paths; volumes run from 0.0 to 1.0. Main thread only.
 class AudioEngine {
 public:

@@ -18,7 +18,7 @@ struct DetectorSwitch {
     int kind = 0;
 };
 
-// The Java side of a simulated phone, for unit tests and the host: it records every call and
+// The Java side of a simulated phone, for unit tests and the host: it records the calls and
 // answers all static methods of the Java class from its profile. Files live in the profile's
 // host folders, and only plain names (no "/", "\\", NUL, ".." or leading ".") address them;
 // any other name reads as a missing file and writes nothing. The answers that the real Java side

@@ -1,5 +1,9 @@
 #include "platform/java/RecordingJavaSide.h"
 
+#include <utility>
+
+#include "platform/CallRecord.h"
+
 namespace java {
 
 JavaResult RecordingJavaSide::callStatic(std::string_view classPath, std::string_view method,
@@ -10,9 +14,9 @@ JavaResult RecordingJavaSide::callStatic(std::string_view classPath, std::string
     const auto answer = answers.find(std::make_pair(call.method, call.signature));
     const bool isAnswered = answer != answers.end() && canCall(signature, arguments);
     if (!isAnswered) {
-        missingCalls.push_back(call);
+        platform::addToCallRecord(missingCalls, call);
     }
-    calls.push_back(std::move(call));
+    platform::addToCallRecord(calls, std::move(call));
     if (!isAnswered) {
         return getDefaultResult(signature);
     }

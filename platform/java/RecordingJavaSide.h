@@ -25,6 +25,7 @@ using JavaHandler = std::function<JavaResult(std::span<const JavaArgument> argum
 // An in-process Java side for tests and the host: it records every call and answers from a
 // table keyed by method name and signature. A call with no answer in the table, or whose
 // arguments do not fit its signature, gives the default and is also recorded as missing.
+// Both records keep the latest calls only (platform/CallRecord.h).
 class RecordingJavaSide : public JavaSide {
 public:
     JavaResult callStatic(std::string_view classPath, std::string_view method,
@@ -36,7 +37,7 @@ public:
     void setAnswer(std::string_view method, std::string_view signature, JavaResult result);
     void setHandler(std::string_view method, std::string_view signature, JavaHandler handler);
 
-    // Every call, in the order the calls began (an outer call before the calls its handler made).
+    // The calls, in the order they began (an outer call before the calls its handler made).
     const std::vector<JavaCall>& getCalls() const { return calls; }
     const std::vector<JavaCall>& getMissingCalls() const { return missingCalls; }
     void clearCalls();

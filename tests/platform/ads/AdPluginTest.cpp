@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CallRecord.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Node.h"
@@ -298,6 +299,22 @@ TEST_F(AdPluginTest, TheBannerIsAPlainGreyPictureOverTheApp) {
     EXPECT_EQ(grey(320, 1038), AdPlugin::BANNER_GREY);
     EXPECT_EQ(grey(320, 1035), 0) << "the scene above the banner";
     renderer->detach();
+}
+
+// A long run (the host's, a hundred tests in one process) must not keep every call it made.
+TEST_F(AdPluginTest, LongRunKeepsOnlyTheLatestCalls) {
+    const size_t total = 3 * platform::CALL_RECORD_LIMIT + 7;
+    for (size_t index = 0; index < total; ++index) {
+        AdPlugin::cache(std::to_string(index));
+    }
+
+    const std::vector<AdCall>& calls = AdPlugin::calls();
+    ASSERT_LE(calls.size(), platform::CALL_RECORD_LIMIT);
+    ASSERT_GE(calls.size(), platform::CALL_RECORD_LIMIT / 2);
+    // The latest ones, in order and without a gap.
+    for (size_t index = 0; index < calls.size(); ++index) {
+        ASSERT_EQ(calls[index], AdCall::cache(std::to_string(total - calls.size() + index)));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/CallRecord.h"
+
 namespace audio {
 namespace {
 
@@ -70,6 +72,25 @@ TEST_F(AudioEngineTest, ClearingTheCallsNeverLetsAnIdComeBack) {
     const std::vector<AudioCall> expected = {
         AudioCall::play("sounds/hello.mp3", second, true, 1.0f)};
     EXPECT_EQ(AudioEngine::calls(), expected);
+}
+
+// A long run (the host's, a hundred tests in one process) must not keep every call it made.
+TEST_F(AudioEngineTest, LongRunKeepsOnlyTheLatestCallsAndIdsStillCount) {
+    const int total = 3 * static_cast<int>(platform::CALL_RECORD_LIMIT) + 7;
+    for (int index = 0; index < total; ++index) {
+        AudioEngine::stop(index);
+    }
+    const int next = AudioEngine::play("sounds/hello.mp3", false, 1.0f);
+
+    const std::vector<AudioCall>& calls = AudioEngine::calls();
+    ASSERT_LE(calls.size(), platform::CALL_RECORD_LIMIT);
+    ASSERT_GE(calls.size(), platform::CALL_RECORD_LIMIT / 2);
+    EXPECT_EQ(calls.back(), AudioCall::play("sounds/hello.mp3", next, false, 1.0f));
+    // The stops kept are the latest ones, in order and without a gap.
+    const int kept = static_cast<int>(calls.size()) - 1;
+    for (int index = 0; index < kept; ++index) {
+        ASSERT_EQ(calls[static_cast<size_t>(index)], AudioCall::stop(total - kept + index));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CallRecord.h"
+
 namespace java {
 namespace {
 
@@ -131,6 +133,29 @@ TEST_F(RecordingJavaSideTest, EmptyHandlerRemovesTheAnswer) {
     side.setHandler("isCharging", "()Z", JavaHandler());
     EXPECT_FALSE(callBool(CLASS_PATH, "isCharging", "()Z"));
     EXPECT_EQ(side.getMissingCalls().size(), 1u);
+}
+
+// A long run (the host's, a hundred tests on one phone) must not keep every call it made.
+TEST_F(RecordingJavaSideTest, LongRunKeepsOnlyTheLatestCalls) {
+    side.setAnswer("isCharging", "()Z", true);
+    const int32_t total = 3 * static_cast<int32_t>(platform::CALL_RECORD_LIMIT) + 7;
+    for (int32_t index = 0; index < total; ++index) {
+        const JavaArgument argument[] = {index};
+        callVoid(CLASS_PATH, "unanswered", "(I)V", argument);
+        callBool(CLASS_PATH, "isCharging", "()Z");
+    }
+
+    for (const std::vector<JavaCall>* record : {&side.getCalls(), &side.getMissingCalls()}) {
+        ASSERT_LE(record->size(), platform::CALL_RECORD_LIMIT);
+        ASSERT_GE(record->size(), platform::CALL_RECORD_LIMIT / 2);
+    }
+    EXPECT_EQ(side.getCalls().back().method, "isCharging");
+    // The missing calls kept are the latest ones, in order and without a gap.
+    const std::vector<JavaCall>& missing = side.getMissingCalls();
+    for (size_t index = 0; index < missing.size(); ++index) {
+        const int32_t expected = total - static_cast<int32_t>(missing.size() - index);
+        ASSERT_EQ(missing[index].arguments, std::vector<JavaArgument>{expected}) << index;
+    }
 }
 
 }  // namespace

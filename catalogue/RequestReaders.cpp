@@ -15,6 +15,7 @@
 #include "core/DataManager.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/FileUtils.h"
 
@@ -232,15 +233,10 @@ std::size_t takeTextLanguage(std::string_view text) {
     return headEnd + HEAD_END.size();
 }
 
-// Parses in place, so that each string of the document points into `buffer` and its place in
-// the text is known. The iterative parser keeps the stack flat however deep the text nests. A
-// NUL byte never belongs to JSON text, and the in-place parser would stop at it.
-[[nodiscard]] bool parseInPlace(std::string& buffer, rapidjson::Document& document) {
-    if (buffer.find('\0') != std::string::npos) {
-        return false;
-    }
-    document.ParseInsitu<rapidjson::kParseIterativeFlag>(buffer.data());
-    return !document.HasParseError() && document.IsObject();
+// Parsed in place, so that each string of the document points into `buffer` and its place in
+// the text is known.
+[[nodiscard]] bool parseRequest(std::string& buffer, rapidjson::Document& document) {
+    return outsidejson::parseInPlace(buffer, document) && document.IsObject();
 }
 
 // Where a string of the document parsed from `buffer` stands in `text`, its quotes left out.
@@ -358,7 +354,7 @@ CheckList readJsonRequest(const JsonFormat& format, const std::string& fileName,
     }
     std::string buffer = text;
     rapidjson::Document document;
-    if (!parseInPlace(buffer, document)) {
+    if (!parseRequest(buffer, document)) {
         return {};
     }
     resetRequestState(*data);

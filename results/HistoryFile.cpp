@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "catalogue/RequestText.h"
-#include "platform/java/Utf16.h"
+#include "json/OutsideJson.h"
 
 namespace historyfile {
 
@@ -29,16 +29,10 @@ constexpr std::size_t SHORTEST_TIME_PART = 12;
 constexpr int NOT_SUPPORTED_STATUS = 2;
 constexpr int FAILED_STATUS = 0;
 
-// Each maximal ill-formed sequence becomes one U+FFFD, as the Java side's text conversion has it.
-std::string toValidUtf8(const std::string& text) {
-    return java::utf8FromUtf16(java::utf16FromUtf8(text));
-}
-
 void writeMember(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* name,
                  const std::string& value) {
-    const std::string valid = toValidUtf8(value);
     writer.Key(name);
-    writer.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
+    outsidejson::writeString(writer, value);
 }
 
 std::vector<std::string_view> splitName(std::string_view name) {

@@ -5,6 +5,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "json/OutsideJson.h"
+
 namespace host {
 
 namespace {
@@ -42,9 +44,8 @@ std::string explainJson(const std::string& text, const char* entriesMember) {
         return "is not JSON: it begins with a byte-order mark";
     }
     rapidjson::Document document;
-    // Iterative, so that no nesting, however deep, runs out of stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
+    // The NUL bytes are ruled out above, so a failed parse has its error.
+    if (!outsidejson::parse(text, document)) {
         std::string message = rapidjson::GetParseError_En(document.GetParseError());
         if (message.ends_with('.')) {
             message.pop_back();

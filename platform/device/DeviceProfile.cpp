@@ -1,13 +1,14 @@
 #include "platform/device/DeviceProfile.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "json/OutsideJson.h"
 
 namespace device {
 
@@ -125,10 +126,7 @@ void readList(const rapidjson::Value& object, const char* name, std::vector<std:
         if (element.IsString()) {
             list.emplace_back(element.GetString(), element.GetStringLength());
         } else if (element.IsObject()) {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            element.Accept(writer);
-            list.emplace_back(buffer.GetString(), buffer.GetSize());
+            list.push_back(outsidejson::write(element));
         }
     }
 }
@@ -140,7 +138,9 @@ void readSensors(const rapidjson::Value& object, SensorReadings& sensors) {
     }
     for (const ReadingMember& member : READING_MEMBERS) {
         const rapidjson::Value* reading = findMember(*value, member.name);
-        if (reading != nullptr && reading->IsNumber() && std::isfinite(reading->GetDouble())) {
+        // A number that no float holds counts as absent, as one that is not finite would.
+        if (reading != nullptr && reading->IsNumber() &&
+            std::abs(reading->GetDouble()) <= std::numeric_limits<float>::max()) {
             sensors.*member.field = static_cast<float>(reading->GetDouble());
         }
     }
@@ -154,9 +154,7 @@ std::span<const ProfileFlag> getQueryFlags() {
 
 std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
     rapidjson::Document document;
-    // Iterative parsing keeps a deeply nested profile off the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!outsidejson::parse(json, document) || !document.IsObject()) {
         return std::nullopt;
     }
     DeviceProfile profile;

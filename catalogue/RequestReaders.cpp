@@ -149,8 +149,7 @@ std::string withoutSpans(const std::string& text, const std::vector<TextSpan>& s
 }
 
 // A request read from a file becomes the request's name and text once its entries are read.
-// History files store the text, so a Wi-Fi password never reaches them; a text that could not
-// be read, whose passwords cannot be found, is never stored.
+// History files store the text, so a Wi-Fi password never reaches them.
 void storeRequestText(DataManager& data, const std::string& fileName, const std::string& text,
                       bool isFromFile, const std::vector<TextSpan>& passwords) {
     if (isFromFile) {
@@ -355,6 +354,8 @@ CheckList readJsonRequest(const JsonFormat& format, const std::string& fileName,
     std::string buffer = text;
     rapidjson::Document document;
     if (!parseRequest(buffer, document)) {
+        // Its passwords cannot be found, so none of the text is kept.
+        storeRequestText(*data, fileName, {}, content.empty(), {});
         return {};
     }
     resetRequestState(*data);

@@ -471,6 +471,8 @@ TEST_F(RequestReadersTest, MalformedJsonIsNoRequestAndChangesOnlyTheRequestText)
         "{\"requests\":[{\"headerKey\":\"g\x01ps\"}]}",
         R"({"x":)" + deep,
         "\"gps\"",
+        R"({"requests":[{"headerKey":"wifi","headerParams":["home","secret"]}])",
+        R"({"requests":[{"headerKey":"wifi","headerParams":["home","secret"]}]} x)",
     };
     for (const std::string& text : malformed) {
         SCOPED_TRACE(text.substr(0, 60));
@@ -483,9 +485,20 @@ TEST_F(RequestReadersTest, MalformedJsonIsNoRequestAndChangesOnlyTheRequestText)
         EXPECT_TRUE(dataManager->isAutoStart) << "no reset";
         EXPECT_TRUE(settings->isPortIndexShown) << "no request-wide member";
         // A text whose passwords cannot be found is never kept for the history.
-        EXPECT_EQ(dataManager->requestName, "testList.txt");
-        EXPECT_EQ(dataManager->requestString, "wifi:home:;");
+        EXPECT_EQ(dataManager->requestName, "request.json");
+        EXPECT_EQ(dataManager->requestString, "");
     }
+
+    writeShared("functionList.json",
+                R"({"list_func":[{"func_key":"wifi","property":{"question":["home","secret"]}}])");
+    EXPECT_TRUE(DataManager::initDeviceChecks2("functionList.json", true, "").empty());
+    EXPECT_EQ(dataManager->requestName, "functionList.json");
+    EXPECT_EQ(dataManager->requestString, "") << "the function list alike";
+
+    dataManager->requestString = "wifi:home:;";
+    EXPECT_TRUE(readJsonRequest(R"({"requests":[)").empty());
+    EXPECT_EQ(dataManager->requestName, "functionList.json");
+    EXPECT_EQ(dataManager->requestString, "wifi:home:;") << "a text handed in is not stored";
 }
 
 TEST_F(RequestReadersTest, DeeplyNestedValuesAreReadWithoutRecursion) {

@@ -320,22 +320,34 @@ void addJsonEntries(const JsonFormat& format, const rapidjson::Value& root,
 }
 
 // "supported-features" names checks that count as supported: the first check whose key matches
-// a name, both lower-cased.
+// a name, both lower-cased. Each key is lower-cased once, so the pass keeps pace with the
+// request's size.
 void markSupportedFeatures(const rapidjson::Value& root, const CheckList& checks) {
     const rapidjson::Value* features = findArray(root, "supported-features");
     if (!features) {
         return;
     }
+    // Sorted rather than hashed, so that no choice of keys slows the look-ups down; stable, so
+    // that of the checks with one key the first in the list comes first.
+    std::vector<std::pair<std::string, DeviceCheckObject*>> checksByKey;
+    checksByKey.reserve(checks.size());
+    for (DeviceCheckObject* check : checks) {
+        checksByKey.emplace_back(requesttext::toLowerAscii(check->key), check);
+    }
+    const auto isKeyBefore = [](const auto& entry, const std::string& key) {
+        return entry.first < key;
+    };
+    std::stable_sort(checksByKey.begin(), checksByKey.end(),
+                     [&](const auto& a, const auto& b) { return isKeyBefore(a, b.first); });
     for (const rapidjson::Value& feature : features->GetArray()) {
         if (!feature.IsString()) {
             continue;
         }
         const std::string name = requesttext::toLowerAscii(textOf(feature));
-        for (DeviceCheckObject* check : checks) {
-            if (requesttext::toLowerAscii(check->key) == name) {
-                check->isNotSupported = false;
-                break;
-            }
+        const auto found =
+            std::lower_bound(checksByKey.begin(), checksByKey.end(), name, isKeyBefore);
+        if (found != checksByKey.end() && found->first == name) {
+            found->second->isNotSupported = false;
         }
     }
 }

@@ -428,7 +428,13 @@ CheckList DataManager::initDeviceChecks(std::string fileName, bool fromSharing,
         }
         DataManager::addDeviceChecksOfEntry(entry, list.checks, list.sharedCameraCheck);
     }
-    storeRequestText(*data, fileName, text, content.empty(), passwords);
+    // A text that gives no check may be no text request at all (the search's last step reads a
+    // function list that did not parse), whose passwords cannot be found: none of it is kept.
+    if (list.checks.size() < MIN_CHECKS) {
+        storeRequestText(*data, fileName, {}, content.empty(), {});
+    } else {
+        storeRequestText(*data, fileName, text, content.empty(), passwords);
+    }
     return finishList(*data, list);
 }
 

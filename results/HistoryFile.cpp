@@ -9,6 +9,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/RequestText.h"
@@ -76,16 +79,36 @@ bool isSharedCameraEntry(const DeviceCheckObject& check, const std::string& key)
             (check.isRearCameraWanted && check.rearCameraKey == key));
 }
 
-// The last check that reports the key.
-DeviceCheckObject* findReportingCheck(const engine::RefVector<DeviceCheckObject>& checks,
-                                      const std::string& key) {
-    for (std::size_t index = checks.size(); index > 0; --index) {
-        DeviceCheckObject* check = checks[index - 1];
-        if (check->key == key || isSharedCameraEntry(*check, key)) {
-            return check;
+// Each key that a check reports under, with the check: its own key and, for the shared camera
+// check, the keys of its entries. Sorted by key and, within a key, in list order, so that each
+// entry of a record is placed by one look-up rather than a walk over the whole list.
+using ReportingKeys = std::vector<std::pair<std::string_view, DeviceCheckObject*>>;
+
+ReportingKeys indexReportingKeys(const engine::RefVector<DeviceCheckObject>& checks) {
+    ReportingKeys keys;
+    for (DeviceCheckObject* check : checks) {
+        keys.emplace_back(check->key, check);
+        for (const std::string* entryKey :
+             {&check->bothCamerasKey, &check->frontCameraKey, &check->rearCameraKey}) {
+            if (isSharedCameraEntry(*check, *entryKey)) {
+                keys.emplace_back(*entryKey, check);
+            }
         }
     }
-    return nullptr;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return keys;
+}
+
+// The last check that reports the key.
+DeviceCheckObject* findReportingCheck(const ReportingKeys& keys, std::string_view key) {
+    const auto after = std::upper_bound(
+        keys.begin(), keys.end(), key,
+        [](std::string_view wanted, const auto& entry) { return wanted < entry.first; });
+    if (after == keys.begin() || std::prev(after)->first != key) {
+        return nullptr;
+    }
+    return std::prev(after)->second;
 }
 
 void restoreStates(const rapidjson::Value& result,
@@ -94,13 +117,14 @@ void restoreStates(const rapidjson::Value& result,
     if (!result.IsObject() || results == result.MemberEnd() || !results->value.IsArray()) {
         return;
     }
+    const ReportingKeys keys = indexReportingKeys(checks);
     std::vector<const DeviceCheckObject*> failedCameras;
     for (const rapidjson::Value& entry : results->value.GetArray()) {
         if (!entry.IsObject()) {
             continue;
         }
         const std::string key = requesttext::getStringMember(entry, "headerKey").value_or("");
-        DeviceCheckObject* check = findReportingCheck(checks, key);
+        DeviceCheckObject* check = findReportingCheck(keys, key);
         if (!check) {
             continue;
         }

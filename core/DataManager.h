@@ -78,8 +78,8 @@ public:
     // Test state
     bool didBecomeActive = false;
     // File name and text of the request file read last. History files store the text, so every
-    // Wi-Fi password in it is blanked; the text of a JSON request that does not parse, whose
-    // passwords cannot be found, is stored as empty.
+    // Wi-Fi password in it is blanked. A text whose passwords cannot be found is stored as empty:
+    // a JSON request that does not parse, and a text request read that gives no check.
     std::string requestName;
     std::string requestString;
     // Request flags "autostart", "autosubmit", "writeall" and "showall".

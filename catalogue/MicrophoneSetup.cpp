@@ -1,20 +1,18 @@
+#include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "catalogue/RequestEntry.h"
 #include "catalogue/RequestText.h"
 #include "core/DataManager.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/FileUtils.h"
@@ -203,12 +201,9 @@ void uploadMicrophoneData(const std::vector<std::string>& descriptions, const st
             rapidjson::Value(timeStamp.data(), static_cast<rapidjson::SizeType>(timeStamp.size()),
                              allocator),
             allocator);
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        document.Accept(writer);
         NativeUtils::startAddOneFirebaseData(
-            MICROPHONE_RECORDS, {model, *orientation, dataSourceID},
-            std::string(buffer.GetString(), buffer.GetSize()), false, [] {}, [] {});
+            MICROPHONE_RECORDS, {model, *orientation, dataSourceID}, outsidejson::write(document),
+            false, [] {}, [] {});
     }
 }
 

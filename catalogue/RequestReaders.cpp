@@ -15,6 +15,7 @@
 #include "core/DataManager.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/FileUtils.h"
 
@@ -148,8 +149,7 @@ std::string withoutSpans(const std::string& text, const std::vector<TextSpan>& s
 }
 
 // A request read from a file becomes the request's name and text once its entries are read.
-// History files store the text, so a Wi-Fi password never reaches them; a text that could not
-// be read, whose passwords cannot be found, is never stored.
+// History files store the text, so a Wi-Fi password never reaches them.
 void storeRequestText(DataManager& data, const std::string& fileName, const std::string& text,
                       bool isFromFile, const std::vector<TextSpan>& passwords) {
     if (isFromFile) {
@@ -232,15 +232,10 @@ std::size_t takeTextLanguage(std::string_view text) {
     return headEnd + HEAD_END.size();
 }
 
-// Parses in place, so that each string of the document points into `buffer` and its place in
-// the text is known. The iterative parser keeps the stack flat however deep the text nests. A
-// NUL byte never belongs to JSON text, and the in-place parser would stop at it.
-[[nodiscard]] bool parseInPlace(std::string& buffer, rapidjson::Document& document) {
-    if (buffer.find('\0') != std::string::npos) {
-        return false;
-    }
-    document.ParseInsitu<rapidjson::kParseIterativeFlag>(buffer.data());
-    return !document.HasParseError() && document.IsObject();
+// Parsed in place, so that each string of the document points into `buffer` and its place in
+// the text is known.
+[[nodiscard]] bool parseRequest(std::string& buffer, rapidjson::Document& document) {
+    return outsidejson::parseInPlace(buffer, document) && document.IsObject();
 }
 
 // Where a string of the document parsed from `buffer` stands in `text`, its quotes left out.
@@ -325,22 +320,34 @@ void addJsonEntries(const JsonFormat& format, const rapidjson::Value& root,
 }
 
 // "supported-features" names checks that count as supported: the first check whose key matches
-// a name, both lower-cased.
+// a name, both lower-cased. Each key is lower-cased once, so the pass keeps pace with the
+// request's size.
 void markSupportedFeatures(const rapidjson::Value& root, const CheckList& checks) {
     const rapidjson::Value* features = findArray(root, "supported-features");
     if (!features) {
         return;
     }
+    // Sorted rather than hashed, so that no choice of keys slows the look-ups down; stable, so
+    // that of the checks with one key the first in the list comes first.
+    std::vector<std::pair<std::string, DeviceCheckObject*>> checksByKey;
+    checksByKey.reserve(checks.size());
+    for (DeviceCheckObject* check : checks) {
+        checksByKey.emplace_back(requesttext::toLowerAscii(check->key), check);
+    }
+    const auto isKeyBefore = [](const auto& entry, const std::string& key) {
+        return entry.first < key;
+    };
+    std::stable_sort(checksByKey.begin(), checksByKey.end(),
+                     [&](const auto& a, const auto& b) { return isKeyBefore(a, b.first); });
     for (const rapidjson::Value& feature : features->GetArray()) {
         if (!feature.IsString()) {
             continue;
         }
         const std::string name = requesttext::toLowerAscii(textOf(feature));
-        for (DeviceCheckObject* check : checks) {
-            if (requesttext::toLowerAscii(check->key) == name) {
-                check->isNotSupported = false;
-                break;
-            }
+        const auto found =
+            std::lower_bound(checksByKey.begin(), checksByKey.end(), name, isKeyBefore);
+        if (found != checksByKey.end() && found->first == name) {
+            found->second->isNotSupported = false;
         }
     }
 }
@@ -358,7 +365,9 @@ CheckList readJsonRequest(const JsonFormat& format, const std::string& fileName,
     }
     std::string buffer = text;
     rapidjson::Document document;
-    if (!parseInPlace(buffer, document)) {
+    if (!parseRequest(buffer, document)) {
+        // Its passwords cannot be found, so none of the text is kept.
+        storeRequestText(*data, fileName, {}, content.empty(), {});
         return {};
     }
     resetRequestState(*data);
@@ -419,7 +428,13 @@ CheckList DataManager::initDeviceChecks(std::string fileName, bool fromSharing,
         }
         DataManager::addDeviceChecksOfEntry(entry, list.checks, list.sharedCameraCheck);
     }
-    storeRequestText(*data, fileName, text, content.empty(), passwords);
+    // A text that gives no check may be no text request at all (the search's last step reads a
+    // function list that did not parse), whose passwords cannot be found: none of it is kept.
+    if (list.checks.size() < MIN_CHECKS) {
+        storeRequestText(*data, fileName, {}, content.empty(), {});
+    } else {
+        storeRequestText(*data, fileName, text, content.empty(), passwords);
+    }
     return finishList(*data, list);
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <system_error>
 
+#include "json/OutsideJson.h"
+
 namespace requesttext {
 
 namespace {
@@ -193,17 +195,13 @@ std::string cleanPhoneNumber(std::string_view text) {
 }
 
 bool parseJsonObject(std::string_view text, rapidjson::Document& document) {
-    // The parser would skip a byte-order mark and end the text at its first NUL byte; neither
-    // belongs in a strict JSON text.
+    // The parser would skip a byte-order mark, which does not belong in a strict JSON text.
     constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK ||
-        text.find('\0') != std::string_view::npos) {
+    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
         document.SetNull();
         return false;
     }
-    // Iterative parsing keeps deeply nested input off the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError() && document.IsObject();
+    return outsidejson::parse(text, document) && document.IsObject();
 }
 
 std::optional<std::string> getStringMember(const rapidjson::Value& object, std::string_view name) {

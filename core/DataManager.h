@@ -78,7 +78,8 @@ public:
     // Test state
     bool didBecomeActive = false;
     // File name and text of the request file read last. History files store the text, so every
-    // Wi-Fi password in it is blanked.
+    // Wi-Fi password in it is blanked. A text whose passwords cannot be found is stored as empty:
+    // a JSON request that does not parse, and a text request read that gives no check.
     std::string requestName;
     std::string requestString;
     // Request flags "autostart", "autosubmit", "writeall" and "showall".
@@ -164,7 +165,8 @@ public:
     // empty, is the request; otherwise the file `fileName` of the shared folder (fromSharing) or
     // of the assets folder "files/". The list starts with the start check and ends with the
     // completion marker; it is empty when no entry gives a check, and also when the text is
-    // missing or, for the JSON formats, malformed, which leaves the request state untouched.
+    // missing or, for the JSON formats, malformed, which leaves the request state untouched but
+    // for the stored request name and its emptied text.
     static engine::RefVector<DeviceCheckObject> initDeviceChecks(std::string fileName,
                                                                  bool fromSharing,
                                                                  std::string content);

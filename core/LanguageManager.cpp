@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FileUtils.h"
@@ -61,13 +62,6 @@ bool isValidLanguageCode(std::string_view code) {
         }
     }
     return true;
-}
-
-// The iterative parser keeps the call stack flat however deep the text nests; it reads the same
-// JSON as the default one, up to the first NUL byte.
-[[nodiscard]] bool parse(const std::string& text, rapidjson::Document& document) {
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
-    return !document.HasParseError();
 }
 
 std::string textOf(const rapidjson::Value& value) {
@@ -139,7 +133,7 @@ std::optional<std::string> lookUpCombined(const rapidjson::Value& table, const s
 // Replaces the document only when the text parses.
 bool loadSplitTable(const std::string& text, rapidjson::Document& document) {
     rapidjson::Document parsed;
-    if (text.empty() || !parse(text, parsed)) {
+    if (text.empty() || !outsidejson::parse(text, parsed)) {
         return false;
     }
     document.Swap(parsed);
@@ -235,14 +229,15 @@ bool LanguageManager::loadFileFromDevice(const std::string& name) {
 bool LanguageManager::loadLanguageFromText(const std::string& json, bool fromApp) {
     LanguageManager* manager = getInstance();
     rapidjson::Document parsed;
-    if (!manager || !parse(json, parsed) || !parsed.IsObject()) {
+    if (!manager || !outsidejson::parse(json, parsed) || !parsed.IsObject()) {
         return false;
     }
-    manager->readLanguageList(parsed, "country");
     auto language = parsed.FindMember("language");
     if (language == parsed.MemberEnd() || !language->value.IsObject()) {
         return false;
     }
+    // Only a text that loads replaces the country list.
+    manager->readLanguageList(parsed, "country");
     // The texts become the whole document without being copied: their memory stays with the
     // parsed document's allocator, which moves into the table.
     rapidjson::Value texts;
@@ -254,7 +249,7 @@ bool LanguageManager::loadLanguageFromText(const std::string& json, bool fromApp
 
 void LanguageManager::readInfoText(const std::string& text) {
     rapidjson::Document info;
-    if (parse(text, info) && info.IsObject()) {
+    if (outsidejson::parse(text, info) && info.IsObject()) {
         readLanguageList(info, "supported_languages");
     }
 }

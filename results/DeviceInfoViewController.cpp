@@ -1,14 +1,13 @@
 #include "results/DeviceInfoViewController.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "core/DataManager.h"
 #include "core/DesignLayout.h"
 #include "core/LanguageManager.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/RenderTexture.h"
@@ -97,17 +97,18 @@ double readLeadingNumber(std::string_view text) {
     return error == std::errc() && std::isfinite(value) ? value : 0;
 }
 
-// Used / total; 0 when the total is 0.
-float usedFraction(double used, double total) {
-    return total == 0 ? 0.0f : static_cast<float>(used / total);
+// Part / whole; 0 when the whole is 0, and when the share is no float (beyond the float range,
+// infinite or not a number), as for figures that are absent.
+float shareOf(double part, double whole) {
+    const double share = whole == 0 ? 0.0 : part / whole;
+    return std::abs(share) <= std::numeric_limits<float>::max() ? static_cast<float>(share) : 0.0f;
 }
 
 // The mean of inUse / total over the cores of a getCPUInfos text; nothing when the text is no
-// JSON object.
+// JSON object. Each core's share is a float, so the sum of the shares never overflows.
 std::optional<float> readProcessorLoad(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!outsidejson::parse(text, document) || !document.IsObject()) {
         return std::nullopt;
     }
     const auto cores = document.FindMember("cpuInfos");
@@ -123,15 +124,16 @@ std::optional<float> readProcessorLoad(const std::string& text) {
     double sum = 0;
     for (const rapidjson::Value& core : cores->value.GetArray()) {
         if (core.IsObject()) {
-            sum += usedFraction(numberOf(core, "inUse"), numberOf(core, "total"));
+            sum += shareOf(numberOf(core, "inUse"), numberOf(core, "total"));
         }
     }
-    return static_cast<float>(sum / cores->value.Size());
+    return shareOf(sum, cores->value.Size());
 }
 
 // "24%" for 0.237.
 std::string formatPercent(float fraction) {
-    char text[32];
+    // Room for the percentage of the largest float.
+    char text[64];
     std::snprintf(text, sizeof text, "%.0f%%", static_cast<double>(fraction) * 100);
     return text;
 }
@@ -152,10 +154,7 @@ std::string valueText(const rapidjson::Value& value) {
     if (value.IsString()) {
         return std::string(value.GetString(), value.GetStringLength());
     }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return outsidejson::write(value);
 }
 
 // One centred line, shrunk to fit its width.
@@ -287,8 +286,7 @@ void DeviceInfoViewController::initData() {
     const DataManager* dataManager = DataManager::getInstance();
     const std::string text = dataManager ? dataManager->additionalInfo : std::string();
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!outsidejson::parse(text, document) || !document.IsObject()) {
         return;
     }
     for (const auto& member : document.GetObject()) {
@@ -315,14 +313,13 @@ void DeviceInfoViewController::loadInterface() {
 
 void DeviceInfoViewController::updateContentLayers() {
     const std::optional<float> load = readProcessorLoad(NativeUtils::getCPUInfos());
-    const float memory =
-        usedFraction(readLeadingNumber(NativeUtils::getInUseMemory(MEMORY_MODE, true)),
-                     readLeadingNumber(NativeUtils::getTotalMemory(MEMORY_MODE, true)));
+    const float memory = shareOf(readLeadingNumber(NativeUtils::getInUseMemory(MEMORY_MODE, true)),
+                                 readLeadingNumber(NativeUtils::getTotalMemory(MEMORY_MODE, true)));
     const double freeStorage =
         readLeadingNumber(NativeUtils::getAvailableCapacity(STORAGE_MODE, true));
     const double totalStorage =
         readLeadingNumber(NativeUtils::getTotalCapacity(STORAGE_MODE, true, false));
-    const float storage = usedFraction(totalStorage - freeStorage, totalStorage);
+    const float storage = shareOf(totalStorage - freeStorage, totalStorage);
 
     const float centreY = layoutHeight - GRAPH_CENTRE_DROP * scale;
     for (const auto& [graph, drawNode, label, fraction, text] :
@@ -344,7 +341,8 @@ void DeviceInfoViewController::drawPercentGraph(engine::DrawNode* drawNode, engi
                                                 engine::Color4F backColor, float fraction) {
     drawNode->clear();
     const float stepsPerDegree = static_cast<float>(engine::Device::getDPI()) / ARC_DPI;
-    const float drawn = std::clamp(fraction, 0.0f, 1.0f);
+    // Not a number draws nothing, since std::clamp would let it through to the casts below.
+    const float drawn = fraction > 0 ? std::min(fraction, 1.0f) : 0.0f;
     const int filledSteps = static_cast<int>(drawn * FULL_TURN_DEGREES * stepsPerDegree);
     const int restSteps = static_cast<int>((1 - drawn) * FULL_TURN_DEGREES * stepsPerDegree);
     std::vector<engine::Vec2> points;

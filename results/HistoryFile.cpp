@@ -9,10 +9,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/RequestText.h"
-#include "platform/java/Utf16.h"
+#include "json/OutsideJson.h"
 
 namespace historyfile {
 
@@ -29,16 +32,10 @@ constexpr std::size_t SHORTEST_TIME_PART = 12;
 constexpr int NOT_SUPPORTED_STATUS = 2;
 constexpr int FAILED_STATUS = 0;
 
-// Each maximal ill-formed sequence becomes one U+FFFD, as the Java side's text conversion has it.
-std::string toValidUtf8(const std::string& text) {
-    return java::utf8FromUtf16(java::utf16FromUtf8(text));
-}
-
 void writeMember(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* name,
                  const std::string& value) {
-    const std::string valid = toValidUtf8(value);
     writer.Key(name);
-    writer.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
+    outsidejson::writeString(writer, value);
 }
 
 std::vector<std::string_view> splitName(std::string_view name) {
@@ -82,16 +79,36 @@ bool isSharedCameraEntry(const DeviceCheckObject& check, const std::string& key)
             (check.isRearCameraWanted && check.rearCameraKey == key));
 }
 
-// The last check that reports the key.
-DeviceCheckObject* findReportingCheck(const engine::RefVector<DeviceCheckObject>& checks,
-                                      const std::string& key) {
-    for (std::size_t index = checks.size(); index > 0; --index) {
-        DeviceCheckObject* check = checks[index - 1];
-        if (check->key == key || isSharedCameraEntry(*check, key)) {
-            return check;
+// Each key that a check reports under, with the check: its own key and, for the shared camera
+// check, the keys of its entries. Sorted by key and, within a key, in list order, so that each
+// entry of a record is placed by one look-up rather than a walk over the whole list.
+using ReportingKeys = std::vector<std::pair<std::string_view, DeviceCheckObject*>>;
+
+ReportingKeys indexReportingKeys(const engine::RefVector<DeviceCheckObject>& checks) {
+    ReportingKeys keys;
+    for (DeviceCheckObject* check : checks) {
+        keys.emplace_back(check->key, check);
+        for (const std::string* entryKey :
+             {&check->bothCamerasKey, &check->frontCameraKey, &check->rearCameraKey}) {
+            if (isSharedCameraEntry(*check, *entryKey)) {
+                keys.emplace_back(*entryKey, check);
+            }
         }
     }
-    return nullptr;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return keys;
+}
+
+// The last check that reports the key.
+DeviceCheckObject* findReportingCheck(const ReportingKeys& keys, std::string_view key) {
+    const auto after = std::upper_bound(
+        keys.begin(), keys.end(), key,
+        [](std::string_view wanted, const auto& entry) { return wanted < entry.first; });
+    if (after == keys.begin() || std::prev(after)->first != key) {
+        return nullptr;
+    }
+    return std::prev(after)->second;
 }
 
 void restoreStates(const rapidjson::Value& result,
@@ -100,13 +117,14 @@ void restoreStates(const rapidjson::Value& result,
     if (!result.IsObject() || results == result.MemberEnd() || !results->value.IsArray()) {
         return;
     }
+    const ReportingKeys keys = indexReportingKeys(checks);
     std::vector<const DeviceCheckObject*> failedCameras;
     for (const rapidjson::Value& entry : results->value.GetArray()) {
         if (!entry.IsObject()) {
             continue;
         }
         const std::string key = requesttext::getStringMember(entry, "headerKey").value_or("");
-        DeviceCheckObject* check = findReportingCheck(checks, key);
+        DeviceCheckObject* check = findReportingCheck(keys, key);
         if (!check) {
             continue;
         }

@@ -9,6 +9,7 @@
 
 #include "core/DataManager.h"
 #include "core/SettingManager.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "results/ResultGlobals.h"
 #include "results/ResultLines.h"
@@ -23,10 +24,6 @@ constexpr int FUNCTION_LIST_REQUEST_MODE = 3;
 constexpr const char* RESULT_TEXT_FILE_NAME = "result.txt";
 constexpr const char* TEST_REPORT_FILE_NAME = "testReport.json";
 constexpr const char* RESULT_JSON_FILE_NAME = "result.json";
-
-void writeString(rapidjson::Writer<rapidjson::StringBuffer>& writer, const std::string& text) {
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-}
 
 int countPassed(const engine::RefVector<DeviceCheckObject>& checks) {
     int passed = 0;
@@ -68,12 +65,13 @@ std::string DataManager::getResultString2(const engine::RefVector<DeviceCheckObj
     for (const resultlines::ResultEntry& entry : resultlines::getResultEntries(
              checks, resultlines::ResultFormat::TEST_REPORT, isWriteAllSet())) {
         writer.StartObject();
+        // The station's keys and option texts need not be UTF-8; the file always is.
         writer.Key("result");
-        writeString(writer, entry.outcome);
+        outsidejson::writeString(writer, entry.outcome);
         writer.Key("funcname");
-        writeString(writer, entry.key);
+        outsidejson::writeString(writer, entry.key);
         writer.Key("note");
-        writeString(writer, entry.detail);
+        outsidejson::writeString(writer, entry.detail);
         writer.EndObject();
     }
     writer.EndArray();

@@ -12,6 +12,7 @@
 #include "core/DataManager.h"
 #include "core/LanguageManager.h"
 #include "core/VersionManager.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "native/WebLink.h"
 #include "results/ResultGlobals.h"
@@ -24,14 +25,15 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 constexpr const char* ADDITIONAL_INFO_FILE_NAME = "additionalInfo.json";
 constexpr long SECONDS_PER_HOUR = 3600;
 
+// Texts from the station and the Java side need not be UTF-8; the result JSON always is.
 void writeMember(Writer& writer, const char* name, const std::string& value) {
     writer.Key(name);
-    writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    outsidejson::writeString(writer, value);
 }
 
 void writeMember(Writer& writer, const rapidjson::Value& name, const rapidjson::Value& value) {
-    writer.Key(name.GetString(), name.GetStringLength());
-    writer.String(value.GetString(), value.GetStringLength());
+    outsidejson::writeKey(writer, {name.GetString(), name.GetStringLength()});
+    outsidejson::writeString(writer, {value.GetString(), value.GetStringLength()});
 }
 
 std::string formatInt(long value) {
@@ -62,21 +64,11 @@ void writeTextMembers(Writer& writer, const rapidjson::Value& object) {
     }
 }
 
-// Any JSON value at all; a NUL byte, which the parser would take as the text's end, is none.
-bool parseJson(const std::string& text, rapidjson::Document& document) {
-    if (text.find('\0') != std::string::npos) {
-        return false;
-    }
-    // Iterative parsing keeps deeply nested input off the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
-}
-
 // Additional information handed in through a link, when it is JSON, wins over the station's
 // file; only the file names a submission address.
 void writeAdditionalInfo(Writer& writer, const std::string& linkInfo) {
     rapidjson::Document document;
-    if (parseJson(linkInfo, document)) {
+    if (outsidejson::parse(linkInfo, document)) {
         if (document.IsObject()) {
             writeTextMembers(writer, document);
         }

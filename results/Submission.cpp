@@ -8,6 +8,7 @@
 #include "catalogue/RequestText.h"
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "results/APIManager.h"
 #include "results/ResultGlobals.h"
@@ -34,12 +35,8 @@ std::string getSubmissionAddress() {
 // A body that parses as JSON is accepted unless it is an object whose "status" is anything but
 // the literal true; `message` is then its "msg" text.
 bool isAccepted(std::string_view body, std::string& message) {
-    if (body.find('\0') != std::string_view::npos) {
-        return false;
-    }
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-    if (document.HasParseError()) {
+    if (!outsidejson::parse(body, document)) {
         return false;
     }
     if (!document.IsObject()) {

@@ -1,5 +1,7 @@
 #include "widgets/HistoryItemView.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/LanguageManager.h"
@@ -30,13 +32,15 @@ constexpr float ARROW_FROM_RIGHT = 48;
 constexpr float ARROW_Y = 54;
 constexpr float RULE_HEIGHT = 1;
 
-// The passed share in whole percent, halves away from zero; 0 for a record without checks.
+// The passed share in whole percent, halves away from zero; 0 for a record without checks. The
+// counts come from a file name, so the share is held to the int range before it becomes one.
 int percentOf(int passed, int total) {
     if (total == 0) {
         return 0;
     }
+    const float percent = static_cast<float>(passed) / static_cast<float>(total) * 100.0f;
     return static_cast<int>(
-        std::lround(static_cast<float>(passed) / static_cast<float>(total) * 100.0f));
+        std::lround(std::clamp(static_cast<double>(percent), double{INT_MIN}, double{INT_MAX})));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/DataManager.h"
 #include "core/DeviceCheckObject.h"
+#include "json/OutsideJson.h"
 #include "native/NativeUtils.h"
 #include "native/SoundUtils.h"
 #include "platform/engine/Action.h"
@@ -93,9 +94,7 @@ int readLinuxResult(std::string_view text) {
         return TouchIDViewController::LINUX_RESULT_NONE;
     }
     rapidjson::Document document;
-    // Iterative parsing keeps deeply nested input off the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!outsidejson::parse(text, document) || !document.IsObject()) {
         return TouchIDViewController::LINUX_RESULT_NONE;
     }
     const auto member = document.FindMember(STATION_MEMBER);

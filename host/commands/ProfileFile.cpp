@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "catalogue/RequestText.h"
+#include "json/OutsideJson.h"
 
 namespace host {
 
@@ -55,8 +56,10 @@ constexpr std::pair<const char*, UserAnswer> ANSWER_WORDS[] = {
 // The answers of the "user" member of a profile that parses; `error` names the one at fault.
 std::optional<UserAnswers> readAnswers(const std::string& text, std::string& error) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     UserAnswers answers;
+    if (!outsidejson::parse(text, document)) {
+        return answers;
+    }
     const auto user = document.FindMember(USER_MEMBER);
     if (user == document.MemberEnd()) {
         return answers;

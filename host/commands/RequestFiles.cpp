@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "host/commands/JsonText.h"
+#include "json/OutsideJson.h"
 
 namespace host {
 
@@ -43,9 +44,8 @@ std::string explainJson(const std::string& text, const char* entriesMember) {
         return "is not JSON: it begins with a byte-order mark";
     }
     rapidjson::Document document;
-    // Iterative, so that no nesting, however deep, runs out of stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
+    // The NUL bytes are ruled out above, so a failed parse has its error.
+    if (!outsidejson::parse(text, document)) {
         return "is not JSON (" + explainJsonError(document, text) + ")";
     }
     if (!document.IsObject()) {

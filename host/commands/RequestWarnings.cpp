@@ -14,6 +14,7 @@
 #include "catalogue/RequestText.h"
 #include "host/commands/CheckListPrinter.h"
 #include "host/commands/JsonText.h"
+#include "json/OutsideJson.h"
 
 namespace host {
 
@@ -373,13 +374,9 @@ void checkRootMembers(const JsonFormat& format, const rapidjson::Value& root,
 void checkJsonRequest(const JsonFormat& format, const ReadRequest& request, Findings& findings) {
     // Parsed in place, so each string's place in the text is known; the reader parses the same
     // way, so what does not parse here made no checks.
-    if (request.text.find('\0') != std::string::npos) {
-        return;
-    }
     std::string buffer = request.text;
     rapidjson::Document document;
-    document.ParseInsitu<rapidjson::kParseIterativeFlag>(buffer.data());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!outsidejson::parseInPlace(buffer, document) || !document.IsObject()) {
         return;
     }
     checkRootMembers(format, document, request, findings);

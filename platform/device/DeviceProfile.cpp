@@ -2,8 +2,6 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +9,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "json/OutsideJson.h"
 
 namespace device {
 
@@ -128,10 +128,7 @@ void readList(const rapidjson::Value& object, const char* name, std::vector<std:
         if (element.IsString()) {
             list.emplace_back(element.GetString(), element.GetStringLength());
         } else if (element.IsObject()) {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            element.Accept(writer);
-            list.emplace_back(buffer.GetString(), buffer.GetSize());
+            list.push_back(outsidejson::write(element));
         }
     }
 }
@@ -143,7 +140,9 @@ void readSensors(const rapidjson::Value& object, SensorReadings& sensors) {
     }
     for (const ReadingMember& member : READING_MEMBERS) {
         const rapidjson::Value* reading = findMember(*value, member.name);
-        if (reading != nullptr && reading->IsNumber() && std::isfinite(reading->GetDouble())) {
+        // A number that no float holds counts as absent, as one that is not finite would.
+        if (reading != nullptr && reading->IsNumber() &&
+            std::abs(reading->GetDouble()) <= std::numeric_limits<float>::max()) {
             sensors.*member.field = static_cast<float>(reading->GetDouble());
         }
     }
@@ -271,8 +270,10 @@ bool isKeyStuck(const DeviceProfile& profile, std::string_view keyName) {
 
 std::string findProfileFault(std::string_view json, std::vector<std::string>& unknown) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (document.HasParseError()) {
+    if (!outsidejson::parse(json, document)) {
+        if (!document.HasParseError()) {
+            return "the profile holds a NUL byte";
+        }
         return describePosition(json, document.GetErrorOffset()) + ": " +
                rapidjson::GetParseError_En(document.GetParseError());
     }
@@ -310,9 +311,7 @@ std::span<const ProfileFlag> getQueryFlags() {
 
 std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
     rapidjson::Document document;
-    // Iterative parsing keeps a deeply nested profile off the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!outsidejson::parse(json, document) || !document.IsObject()) {
         return std::nullopt;
     }
     DeviceProfile profile;

@@ -148,8 +148,8 @@ TEST_F(MicrophoneSetupTest, NamesThatLeaveTheFolderAreNoTones) {
     for (const std::string& name : names) {
         addSharedFile(name);
     }
-    const std::string hostile[] = {"../1000", "sub/1000", ".1000", "1000\\x", "1000\0x"s,
-                                   sharedPath("sub/1000")};
+    const std::string hostile[] = {"../1000", "sub/1000", ".1000",
+                                   "1000\\x", "1000\0x"s, sharedPath("sub/1000")};
     for (const std::string& name : hostile) {
         SCOPED_TRACE(name);
         dataManager->resetToneList();
@@ -164,8 +164,8 @@ TEST_F(MicrophoneSetupTest, NamesThatLeaveTheFolderAreNoTones) {
 TEST_F(MicrophoneSetupTest, TonesThatNoPitchCanMatchStayInTheList) {
     // A name without a number, or with one of 0 Hz, below or beyond the float range, is a tone
     // that is played and labelled but never heard.
-    const std::pair<std::string, float> cases[] = {
-        {"tone.wav", 0}, {"0", 0}, {"-50", -50}, {"nan", 0}, {"inf", 0}, {"1e39", 0}};
+    const std::pair<std::string, float> cases[] = {{"tone.wav", 0}, {"0", 0},   {"-50", -50},
+                                                   {"nan", 0},      {"inf", 0}, {"1e39", 0}};
     for (const auto& [name, frequency] : cases) {
         SCOPED_TRACE(name);
         addSharedFile(name);
@@ -331,6 +331,16 @@ TEST_F(MicrophoneSetupTest, MicrophoneDataIsSentOnlyForAMatchingModelAndMakesNoC
     addSharedFile("1000");
     dispatch({jsonEntry("dataminingmics", {"1000"})});
     EXPECT_TRUE(dataManager->soundFiles.empty());
+    NativeUtils::_callbackAddOneFirebaseDataDidFinish = nullptr;
+    NativeUtils::_callbackAddOneFirebaseDataDidFail = nullptr;
+}
+
+TEST_F(MicrophoneSetupTest, DeeplyNestedDescriptionIsSentWithoutRunningOutOfStack) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    answerMicrophones({R"({"orientation":"top","dataSourceID":"1","ranges":)" + deep + "}"});
+    NativeUtils::_callbackAddOneFirebaseDataDidFinish = nullptr;
+    EXPECT_TRUE(dispatch({jsonEntry("dataminingmics")}).empty());
+    EXPECT_TRUE(static_cast<bool>(NativeUtils::_callbackAddOneFirebaseDataDidFinish));
     NativeUtils::_callbackAddOneFirebaseDataDidFinish = nullptr;
     NativeUtils::_callbackAddOneFirebaseDataDidFail = nullptr;
 }

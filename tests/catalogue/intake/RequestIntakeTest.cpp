@@ -177,6 +177,22 @@ TEST_F(RequestIntakeTest, SearchStopsAtTheFirstFileThatYieldsChecks) {
                                         "requestIMM.txt", "functionList.json"}));
 }
 
+TEST_F(RequestIntakeTest, SearchKeepsNoTextOfAFunctionListThatDoesNotParse) {
+    settings->isExternalModeEnabled = true;
+    dataManager->requestString = "gps;";
+    writeShared("functionList.json",
+                R"({"list_func":[{"func_key":"wifi","property":{"question":["home","secret"]}})");
+    EXPECT_TRUE(DataManager::initDeviceChecksWithUpdateOrNot("", "").empty());
+    EXPECT_EQ(getSharedReads().back(), "functionList.json") << "read as a text request at last";
+    EXPECT_EQ(dataManager->requestName, "functionList.json");
+    EXPECT_EQ(dataManager->requestString, "");
+
+    writeShared("testList.txt", "main:autostart;");
+    EXPECT_TRUE(DataManager::initDeviceChecks("testList.txt", true, "").empty());
+    EXPECT_EQ(dataManager->requestName, "testList.txt");
+    EXPECT_EQ(dataManager->requestString, "") << "a text request without checks alike";
+}
+
 struct RebuildCase {
     std::string fileName;
     std::string content;

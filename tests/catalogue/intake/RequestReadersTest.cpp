@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/catalogue/intake/IntakeFixture.h"
+#include "tests/results/AllocationCounter.h"
 
 namespace {
 
@@ -471,6 +472,8 @@ TEST_F(RequestReadersTest, MalformedJsonIsNoRequestAndChangesOnlyTheRequestText)
         "{\"requests\":[{\"headerKey\":\"g\x01ps\"}]}",
         R"({"x":)" + deep,
         "\"gps\"",
+        R"({"requests":[{"headerKey":"wifi","headerParams":["home","secret"]}])",
+        R"({"requests":[{"headerKey":"wifi","headerParams":["home","secret"]}]} x)",
     };
     for (const std::string& text : malformed) {
         SCOPED_TRACE(text.substr(0, 60));
@@ -483,9 +486,20 @@ TEST_F(RequestReadersTest, MalformedJsonIsNoRequestAndChangesOnlyTheRequestText)
         EXPECT_TRUE(dataManager->isAutoStart) << "no reset";
         EXPECT_TRUE(settings->isPortIndexShown) << "no request-wide member";
         // A text whose passwords cannot be found is never kept for the history.
-        EXPECT_EQ(dataManager->requestName, "testList.txt");
-        EXPECT_EQ(dataManager->requestString, "wifi:home:;");
+        EXPECT_EQ(dataManager->requestName, "request.json");
+        EXPECT_EQ(dataManager->requestString, "");
     }
+
+    writeShared("functionList.json",
+                R"({"list_func":[{"func_key":"wifi","property":{"question":["home","secret"]}}])");
+    EXPECT_TRUE(DataManager::initDeviceChecks2("functionList.json", true, "").empty());
+    EXPECT_EQ(dataManager->requestName, "functionList.json");
+    EXPECT_EQ(dataManager->requestString, "") << "the function list alike";
+
+    dataManager->requestString = "wifi:home:;";
+    EXPECT_TRUE(readJsonRequest(R"({"requests":[)").empty());
+    EXPECT_EQ(dataManager->requestName, "functionList.json");
+    EXPECT_EQ(dataManager->requestString, "wifi:home:;") << "a text handed in is not stored";
 }
 
 TEST_F(RequestReadersTest, DeeplyNestedValuesAreReadWithoutRecursion) {
@@ -497,6 +511,33 @@ TEST_F(RequestReadersTest, DeeplyNestedValuesAreReadWithoutRecursion) {
                                              depth + closing + "]}]}");
     EXPECT_EQ(rowsOf(checks), (std::vector<CheckRow>{
                                   START_ROW, {"gps", DEVICE_CHECK_GPS, "gps", 60}, COMPLETE_ROW}));
+}
+
+// The allocations that reading a JSON request of `count` entries and as many "supported-features"
+// names takes. Keys and names are longer than a string holds without allocating, so that every
+// lower-cased copy of one counts; no name matches a key, so each one is looked up in full.
+int countReadAllocations(int count) {
+    std::string entries;
+    std::string features;
+    for (int i = 0; i < count; ++i) {
+        const std::string separator = i == 0 ? "" : ",";
+        entries += separator + R"({"headerKey":"Listed-Feature-)" + std::to_string(i) + R"("})";
+        features += separator + R"("Unlisted-Feature-)" + std::to_string(i) + R"(")";
+    }
+    const std::string text =
+        R"({"requests":[)" + entries + R"(],"supported-features":[)" + features + "]}";
+    const int before = getAllocationCount();
+    const CheckList checks = DataManager::initDeviceChecks3("", false, text);
+    const int allocations = getAllocationCount() - before;
+    EXPECT_EQ(checks.size(), static_cast<std::size_t>(count) + 2);
+    return allocations;
+}
+
+TEST_F(RequestReadersTest, ReadingTakesWorkInProportionToTheRequest) {
+    const int single = countReadAllocations(1000);
+    const int doubled = countReadAllocations(2000);
+    // Lower-casing every key again for each name would make twice the request four times the work.
+    EXPECT_LT(doubled, single * 5 / 2) << single << " allocations for 1000 entries";
 }
 
 TEST_F(RequestReadersTest, ReadsThatEndEarlyLeaveThePreviousRequestInForce) {

@@ -169,6 +169,24 @@ TEST_F(LanguageManagerTest, CombinedAssetTableServesWithoutABaseTable) {
     EXPECT_EQ(languageCodes(), (std::vector<std::string>{"en=English", "fr=Français"}));
 }
 
+TEST_F(LanguageManagerTest, CombinedTextThatFailsToLoadChangesNothing) {
+    writeAsset("files/language.json", R"({"country": [{"key": "en", "value": "English"}],
+        "language": {"time_left": {"en": "Time left"}}})");
+    LanguageManager::preload();
+    const std::string texts[] = {
+        R"({"country": [{"key": "xx", "value": "X"}]})",
+        R"({"country": [{"key": "xx", "value": "X"}], "language": "not an object"})",
+        R"({"country": [{"key": "xx", "value": "X"}], "language": {}} x)",
+        std::string(R"({"country": [{"key": "xx", "value": "X"}], "language": {}})") + '\0',
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(LanguageManager::loadLanguageFromText(text, true));
+        EXPECT_EQ(languageCodes(), std::vector<std::string>{"en=English"});
+        expectLookups({{"time_left", "Time left", "the loaded table stays"}});
+    }
+}
+
 TEST_F(LanguageManagerTest, DeviceTablesWinKeyByKeyInExternalMode) {
     writeAsset("languages/base.json",
                R"({"shared": "Asset shared", "asset_only": "Asset only", "time_left": "Time"})");

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace device {
 namespace {
@@ -52,6 +54,23 @@ TEST(DeviceProfileTest, AdsLoadUnlessTheProfileSaysTheyFail) {
     EXPECT_TRUE(readDeviceProfile("{}")->adsLoad);
     EXPECT_FALSE(readDeviceProfile(R"({"adsLoad": false})")->adsLoad);
     EXPECT_TRUE(readDeviceProfile(R"({"adsLoad": 0})")->adsLoad) << "a number is no flag";
+}
+
+TEST(DeviceProfileTest, ReadingsThatNoFloatHoldsKeepTheDefaults) {
+    const std::optional<DeviceProfile> profile = readDeviceProfile(
+        R"({"sensors": {"latitude": 1e39, "longitude": -1e39, "heading": 3.4e38}})");
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->sensors.latitude, 0) << "beyond the float range";
+    EXPECT_EQ(profile->sensors.longitude, 0);
+    EXPECT_FLOAT_EQ(profile->sensors.heading, 3.4e38f) << "within it";
+}
+
+TEST(DeviceProfileTest, DeeplyNestedCamerasAreWrittenBackWhole) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::optional<DeviceProfile> profile =
+        readDeviceProfile(R"({"cameras": [{"id": "0", "lenses": )" + deep + "}]}");
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->cameras, std::vector<std::string>{R"({"id":"0","lenses":)" + deep + "}"});
 }
 
 TEST(DeviceProfileTest, TextThatIsNotAnObjectGivesNoProfile) {

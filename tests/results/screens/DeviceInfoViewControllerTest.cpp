@@ -29,6 +29,9 @@ using test::SHARE_IMAGE;
 constexpr const char* TWO_CORES =
     R"({"cpuInfos": [{"inUse": "0.2", "total": "1"}, {"inUse": "0.4", "total": "1"}]})";
 
+// Nested deeper than a recursive parse or write could go on the stack.
+const std::string DEEP_VALUE = std::string(200000, '[') + std::string(200000, ']');
+
 // At 320 dots per inch a ring has two arc points per degree.
 constexpr int ARC_POINTS = 720;
 
@@ -182,6 +185,13 @@ TEST_F(DeviceInfoViewControllerTest, ShowsTheProcessorLoadAsTheMeanOverTheCores)
         {"{}", "0%", "an object without cpuInfos"},
         {"busy", "N/A", "no JSON"},
         {"", "N/A", "no answer"},
+        {R"({"cpuInfos": [{"inUse": "1e308", "total": "1e-300"},)"
+         R"( {"inUse": "-1e308", "total": "1e-300"}, {"inUse": "1", "total": "2"}]})",
+         "17%", "an infinite share counts 0, so the mean is a number"},
+        {R"({"cpuInfos": [{"inUse": "1e300", "total": "1"}, {"inUse": "1", "total": "2"}]})", "25%",
+         "a share beyond the float range counts 0"},
+        {R"({"cpuInfos": [{"inUse": "1", "total": "2", "deep": )" + DEEP_VALUE + "}]}", "50%",
+         "nesting deeper than any stack"},
     };
     ASSERT_NE(pushScreen(), nullptr);
     for (const Case& c : cases) {
@@ -203,6 +213,7 @@ TEST_F(DeviceInfoViewControllerTest, ShowsMemoryAndStorageInUse) {
         {"512", "0", "10", "0", "0%", "0%", "totals of 0"},
         {"6 GB", "4 GB", "-8", "8", "150%", "200%", "more in use than the total"},
         {"", "", "", "", "0%", "0%", "no answers"},
+        {"1e308", "1e-300", "-1e308", "1e308", "0%", "0%", "shares beyond any float count 0"},
     };
     ASSERT_NE(pushScreen(), nullptr);
     for (const Case& c : cases) {
@@ -226,6 +237,9 @@ TEST_F(DeviceInfoViewControllerTest, DrawsEachRingAsFilledAndBackParts) {
         {"busy", 0, ARC_POINTS, "an unreadable load draws an empty ring"},
         {R"({"cpuInfos": [{"inUse": "3", "total": "2"}]})", ARC_POINTS, 0,
          "a load above 1 draws a full ring"},
+        {R"({"cpuInfos": [{"inUse": "1e308", "total": "1e-300"},)"
+         R"( {"inUse": "-1e308", "total": "1e-300"}]})",
+         0, ARC_POINTS, "infinite shares draw an empty ring"},
     };
     ASSERT_NE(pushScreen(), nullptr);
     for (const Case& c : cases) {
@@ -259,6 +273,9 @@ TEST_F(DeviceInfoViewControllerTest, ListsTheRowsOfTheAdditionalInformation) {
         {"", {}, "no information"},
         {"{broken", {}, "no JSON"},
         {R"(["IMEI", "3569"])", {}, "no object"},
+        {R"({"IMEI": "3569", "Parts": )" + DEEP_VALUE + "}",
+         {"IMEI: 3569", "Parts: " + DEEP_VALUE},
+         "nesting deeper than any stack, read and written back"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "SubmissionFixture.h"
 
@@ -196,6 +199,31 @@ TEST_F(ResultFilesTest, TextsAreWrittenUnescapedOrJsonEscaped) {
     EXPECT_EQ(DataManager::getResultString2(checks),
               "{\"list_func\":[{\"result\":\"PASSED\",\"funcname\":\"wi\\\"fi#;\\n\","
               "\"note\":\"Gr\xC3\xBC\xC3\x9F\"}]}");
+}
+
+TEST_F(ResultFilesTest, OptionTextsThatAreNotUtf8AreWrittenWithReplacements) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    CheckList checks = makeFixtureList();
+    checks[3]->options = {"Scr\xFFtched", "Cl\xC3"};
+    SettingManager::getInstance()->requestMode = 3;
+    writeAndSubmit(checks, true);
+    ASSERT_EQ(client.getRequests().size(), 1u);
+    SettingManager::getInstance()->requestMode = 2;
+    writeAndSubmit(checks, false);
+
+    const std::vector<std::pair<std::string, const char*>> texts = {
+        {readShared("testReport.json"), "testReport.json"},
+        {readShared("result.json"), "result.json"},
+        {client.getRequests()[0].body, "the posted body"},
+    };
+    for (const auto& [text, reason] : texts) {
+        SCOPED_TRACE(reason);
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+        EXPECT_FALSE(document.HasParseError()) << "valid UTF-8 JSON";
+        EXPECT_NE(text.find("Scr" + replacement + "tched: 0, Cl" + replacement + ": 1"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(ResultFilesTest, WriteAnswerGoesToTheLatestCallback) {

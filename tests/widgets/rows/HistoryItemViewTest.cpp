@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 #include <string>
 
@@ -51,6 +52,8 @@ TEST_F(HistoryItemViewTest, TheSummaryGivesTheRoundedShareInRedUnlessAllPassed) 
         {5, 8, "5/8 (63%) Passed", RED, "62.5 too"},
         {199, 200, "199/200 (100%) Passed", RED, "99.5 shows as 100 and still fails"},
         {3, 3, "3/3 (100%) Passed", GREEN, "all passed"},
+        {INT_MAX, 1, "2147483647/1 (2147483647%) Passed", GREEN, "a share beyond the int range"},
+        {INT_MIN, 1, "-2147483648/1 (-2147483648%) Passed", RED, "and below it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -1,0 +1,21 @@
+# Fails when a source outside json/ parses, copies or writes back a RapidJSON value itself:
+# those walks recurse, and outside JSON goes through json/OutsideJson.h, which does not.
+# Run as: cmake -DSOURCE_DIR=<repository> -P FindDirectJsonWalks.cmake
+cmake_minimum_required(VERSION 3.25)
+set(folders app catalogue checks core host main native platform results widgets)
+set(pattern "(\\.|->)(Parse|ParseInsitu|ParseStream|Accept|CopyFrom)[ ]*[<(]|GenericReader|rapidjson::Reader")
+set(report "")
+foreach(folder ${folders})
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")
+  foreach(source ${sources})
+    file(STRINGS "${source}" lines REGEX "${pattern}")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+      string(STRIP "${line}" line)
+      string(APPEND report "\n${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(report)
+  message(FATAL_ERROR "Walk outside JSON through json/OutsideJson.h:${report}")
+endif()

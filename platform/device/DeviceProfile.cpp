@@ -274,8 +274,11 @@ std::string findProfileFault(std::string_view json, std::vector<std::string>& un
         if (!document.HasParseError()) {
             return "the profile holds a NUL byte";
         }
-        return describePosition(json, document.GetErrorOffset()) + ": " +
-               rapidjson::GetParseError_En(document.GetParseError());
+        std::string message = rapidjson::GetParseError_En(document.GetParseError());
+        if (message.ends_with('.')) {
+            message.pop_back();
+        }
+        return describePosition(json, document.GetErrorOffset()) + ": " + message;
     }
     if (!document.IsObject()) {
         return "the profile must be a JSON object";

@@ -552,7 +552,7 @@ const ChecksMistake CHECKS_MISTAKES[] = {
      EXIT_UNUSABLE,
      true,
      {"cannot read the device profile {root}/malformed.json: line 2, column 22: Missing a comma "
-      "or '}' after an object member."}},
+      "or '}' after an object member"}},
     {"ProfileMemberOfTheWrongType",
      {"--device", "{root}/typo.json"},
      EXIT_UNUSABLE,

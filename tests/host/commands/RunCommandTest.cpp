@@ -213,7 +213,7 @@ const RunMistake RUN_MISTAKES[] = {
      EXIT_SET_UP_FAILED,
      true,
      {"cannot read the device profile {root}/malformed.json: line 3, column 3: Missing a comma or "
-      "'}' after an object member."}},
+      "'}' after an object member"}},
     {"ProfileNotAnObject",
      {"run", "--device", "{root}/list.json"},
      EXIT_SET_UP_FAILED,

@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     Profiles, BrokenProfileTest,
     ::testing::Values(
         ProfileCase{"NotJson", "{\n  \"isCharging\": true,\n  oops\n}",
-                    "line 3, column 3: Missing a name for object member."},
-        ProfileCase{"Empty", "", "line 1, column 1: The document is empty."},
+                    "line 3, column 3: Missing a name for object member"},
+        ProfileCase{"Empty", "", "line 1, column 1: The document is empty"},
         ProfileCase{"NotAnObject", "[true]", "the profile must be a JSON object"},
         ProfileCase{"FlagOfTheWrongType", R"({"isCharging": "yes"})",
                     R"("isCharging" must be true or false)"},

@@ -686,6 +686,7 @@ int runApp(int argc, char** argv) {
         }
         director->step(director->getAnimationInterval());
         reportHeardTone(phone);
+        reportAccelerometerSample(phone);
         const double now = director->getTotalTime();
         BaseViewController* screen = BaseViewController::getCurrentScreen();
         report.afterFrame(now, screen, user.act(screen, now));

@@ -43,7 +43,8 @@ void sendReading(const device::DeviceProfile& profile, const std::string& detect
     }
 }
 
-// The camera's frames: a grey scene, lit brighter while the torch is on.
+// The camera's pictures: a grey scene, lit brighter while the torch is on, or black in a dark
+// room until the torch lights it.
 constexpr int FRAME_WIDTH = 64;
 constexpr int FRAME_HEIGHT = 48;
 constexpr uint8_t SCENE_GREY = 90;
@@ -60,15 +61,13 @@ std::vector<unsigned char> takePicture(int width, int height, uint8_t grey) {
 }
 
 uint8_t findFrameGrey(device::CameraFrames frames, bool isTorchOn) {
-    switch (frames) {
-        case device::CameraFrames::LIT:
-            break;
-        case device::CameraFrames::DARK:
-            return isTorchOn ? TORCH_LIT_GREY : DARK_ROOM_GREY;
-        case device::CameraFrames::FLAT:
-            return SCENE_GREY;
+    if (frames == device::CameraFrames::FLAT) {
+        return SCENE_GREY;
     }
-    return isTorchOn ? TORCH_LIT_GREY : SCENE_GREY;
+    if (isTorchOn) {
+        return TORCH_LIT_GREY;
+    }
+    return frames == device::CameraFrames::DARK ? DARK_ROOM_GREY : SCENE_GREY;
 }
 
 // The picker's answer as the profile gives it: the photo of the scene, the same with half its

@@ -212,12 +212,11 @@ void CameraViewController::didFinishPickingMediaWithData(int /*code*/, unsigned 
     }
     const bool hasSize = width > 0 && height > 0;
     if (isListedCamera()) {
-        if (!hasSize) {
-            failChecking();
-        } else if (!bytes || !check->isPickerManual) {
+        if (!check->isPickerManual) {
             // A photo the user need not see: its size is the platform's verdict.
-            passChecking();
-        } else if (!keepPhoto(bytes, width, height)) {
+            hasSize ? passChecking() : failChecking();
+        } else if (!hasSize || !keepPhoto(bytes, width, height)) {
+            // Without the whole photo the user has nothing to judge.
             failChecking();
         }
         return;

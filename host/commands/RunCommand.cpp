@@ -86,10 +86,11 @@ starts through its init entry, shows its splash and its dashboard of the
 request's checks, and a simulated user taps the start button. The automatic
 test then runs on the engine's own clock, so it takes moments, not minutes. On
 each check's screen the user does what the check asks: presses the key, covers
-the sensor, plugs the charger or a headset in, turns or shakes the phone, taps
-Passed, picks an option, draws over the screen or puts two fingers on it; the
-phone's camera takes its photos and frames and its microphone hears the tones
-that it plays. A check that the phone cannot pass is skipped. Each screen and
+the sensor, plugs the charger or a headset in and presses its keys, turns or
+shakes the phone, taps Passed, picks an option, draws over the screen or puts
+two fingers on it; the phone's camera takes its photos and frames, its
+microphone hears the tones that it plays and its accelerometer feels its motor
+buzz, as the device profile says. A check that the phone cannot pass is skipped. Each screen and
 each check's verdict is printed as it happens, with the time on the test's
 clock, and a progress line every 10 s while a check waits for its verdict; then
 a summary of the checks, of the files the app wrote and of the results posted.
@@ -686,6 +687,7 @@ int runApp(int argc, char** argv) {
         }
         director->step(director->getAnimationInterval());
         reportHeardTone(phone);
+        reportAccelerometerSample(phone);
         const double now = director->getTotalTime();
         BaseViewController* screen = BaseViewController::getCurrentScreen();
         report.afterFrame(now, screen, user.act(screen, now));

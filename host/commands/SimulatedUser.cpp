@@ -144,6 +144,10 @@ const char* findKeyName(ENUM_DEVICE_CHECK_INDEX type) {
     }
 }
 
+bool needsHeadset(ENUM_DEVICE_CHECK_INDEX type) {
+    return type == DEVICE_CHECK_HEADSET_BUTTONS || type == DEVICE_CHECK_HEADSET_SPEAKER;
+}
+
 }  // namespace
 
 std::string SimulatedUser::describeAnswer(ENUM_DEVICE_CHECK_INDEX type) {
@@ -203,6 +207,7 @@ std::string SimulatedUser::act(BaseViewController* screen, double now) {
         isEventGiven = false;
         isGestureMade = false;
         isWaitingSaid = false;
+        headsetKeysPressed = 0;
     }
     if (!screen || now < dueTime) {
         return "";
@@ -274,10 +279,42 @@ std::string SimulatedUser::pass(BaseViewController& screen, ENUM_DEVICE_CHECK_IN
             return description;
         }
     }
+    // The keys check asks for its keys once the headset is in.
+    if (type == DEVICE_CHECK_HEADSET_BUTTONS && phone.getProfile().isHeadsetPluggedIn &&
+        phone.isDetectorOn("setVolumeButtonDetector")) {
+        if (std::string pressed = pressHeadsetKey(); !pressed.empty()) {
+            return pressed;
+        }
+    }
     if (isInline) {
         return answerPopup(screen, type);
     }
     return touchScreen(screen, type);
+}
+
+std::string SimulatedUser::pressHeadsetKey() {
+    // Volume down, then volume up.
+    constexpr int KEY_COUNT = 2;
+    if (headsetKeysPressed >= KEY_COUNT) {
+        return "";
+    }
+    const device::HeadsetKeys keys = phone.getProfile().headsetKeys;
+    if (keys == device::HeadsetKeys::ABSENT) {
+        headsetKeysPressed = KEY_COUNT;
+        return "looks for the headset's keys, but it has none";
+    }
+    const bool isVolumeDown = headsetKeysPressed++ == 0;
+    const std::string description = isVolumeDown ? "presses the headset's volume-down key"
+                                                 : "presses the headset's volume-up key";
+    if (keys == device::HeadsetKeys::STUCK) {
+        return description + ", but the key is stuck";
+    }
+    if (isVolumeDown) {
+        jni::didVolumeDown();
+    } else {
+        jni::didVolumeUp();
+    }
+    return description;
 }
 
 std::string SimulatedUser::answerPopup(BaseViewController& main, ENUM_DEVICE_CHECK_INDEX type) {
@@ -285,7 +322,7 @@ std::string SimulatedUser::answerPopup(BaseViewController& main, ENUM_DEVICE_CHE
         tapAt(centreOf(*pass));
         return "taps Passed";
     }
-    if (type == DEVICE_CHECK_HEADSET_SPEAKER && !isGestureMade) {
+    if (needsHeadset(type) && !isGestureMade) {
         isGestureMade = true;
         setHeadsetPlugged(true);
         return "plugs a headset in";
@@ -345,6 +382,7 @@ std::string SimulatedUser::touchScreen(BaseViewController& screen, ENUM_DEVICE_C
         case DEVICE_CHECK_MULTITOUCH:
             putTwoFingersDown();
             return "puts two fingers on the screen";
+        case DEVICE_CHECK_HEADSET_BUTTONS:
         case DEVICE_CHECK_HEADSET_SPEAKER:
             setHeadsetPlugged(true);
             return "plugs a headset in";

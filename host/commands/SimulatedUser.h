@@ -19,10 +19,12 @@ namespace host {
 // can do it (presses the key, covers the sensor, plugs the charger in, turns the phone), as
 // platform events through the core's entry points; then, a moment apart, it answers what the
 // screen shows: it taps Passed, picks an option and goes on, taps Start, draws over the screen
-// or puts two fingers down, and plugs a headset in where the check wants one. Outside guided
-// mode it answers each check that the main screen runs itself in the same way, tapping the
-// pass button of the check's popup. A stuck key of the phone gives nothing when pressed. Checks
-// that `answersByKey` names fail or go unanswered instead.
+// or puts two fingers down, and plugs a headset in where the check wants one; once the headset
+// keys are asked for, it presses the headset's volume down and then its volume up, unless the
+// profile's headset has stuck keys or none. Outside guided mode it answers each check that the
+// main screen runs itself in the same way, tapping the pass button of the check's popup. A
+// stuck key of the phone gives nothing when pressed. Checks that `answersByKey` names fail or
+// go unanswered instead.
 class SimulatedUser {
 public:
     explicit SimulatedUser(device::SimulatedDevice& simulatedPhone, UserAnswers answersByKey = {})
@@ -53,6 +55,8 @@ private:
     // The user's next touch on the screen, or an empty text when nothing is left to do there.
     std::string touchScreen(BaseViewController& screen, ENUM_DEVICE_CHECK_INDEX type);
     void setHeadsetPlugged(bool isPlugged);
+    // The headset's next key for the keys check, or an empty text when none is left.
+    std::string pressHeadsetKey();
 
     device::SimulatedDevice& phone;
     UserAnswers userAnswers;
@@ -69,6 +73,8 @@ private:
     bool isWaitingSaid = false;
     bool hasTappedStart = false;
     bool hasPluggedHeadset = false;
+    // The headset's keys pressed on this screen or inline check.
+    int headsetKeysPressed = 0;
 };
 
 }  // namespace host

@@ -150,10 +150,82 @@ void readSensors(const rapidjson::Value& object, SensorReadings& sensors) {
 
 constexpr std::string_view KEY_NAMES[] = {"volumeUp", "volumeDown", "home", "power"};
 
+// A member whose text picks one of a few answers of the host's phone.
+template <typename Answer>
+struct Choice {
+    std::string_view word;
+    Answer answer;
+};
+
+constexpr Choice<PickerAnswer> PICKER_ANSWERS[] = {
+    {"photo", PickerAnswer::PHOTO},
+    {"shortBuffer", PickerAnswer::SHORT_BUFFER},
+    {"cancel", PickerAnswer::CANCEL},
+};
+constexpr Choice<CameraFrames> CAMERA_FRAMES[] = {
+    {"lit", CameraFrames::LIT},
+    {"dark", CameraFrames::DARK},
+    {"flat", CameraFrames::FLAT},
+};
+constexpr Choice<HeadsetKeys> HEADSET_KEYS[] = {
+    {"working", HeadsetKeys::WORKING},
+    {"stuck", HeadsetKeys::STUCK},
+    {"absent", HeadsetKeys::ABSENT},
+};
+
+constexpr const char* PHOTO_SIZE_MEMBER = "photoSize";
+constexpr const char* TONE_OFFSET_MEMBER = "heardToneOffset";
+
+template <typename Answer, size_t COUNT>
+void readChoice(const rapidjson::Value& object, const char* name,
+                const Choice<Answer> (&choices)[COUNT], Answer& answer) {
+    const rapidjson::Value* value = findMember(object, name);
+    if (value == nullptr || !value->IsString()) {
+        return;
+    }
+    const std::string_view word(value->GetString(), value->GetStringLength());
+    for (const Choice<Answer>& choice : choices) {
+        if (choice.word == word) {
+            answer = choice.answer;
+        }
+    }
+}
+
+bool isPhotoSide(const rapidjson::Value& side) {
+    return side.IsInt() && side.GetInt() >= 0 && side.GetInt() <= MAX_PHOTO_SIDE;
+}
+
+bool isPhotoSize(const rapidjson::Value& size) {
+    return size.IsArray() && size.Size() == 2 && isPhotoSide(size[0]) && isPhotoSide(size[1]);
+}
+
+bool isFloatNumber(const rapidjson::Value& value) {
+    return value.IsNumber() && std::fabs(value.GetDouble()) <= std::numeric_limits<float>::max();
+}
+
+void readPartAnswers(const rapidjson::Value& object, DeviceProfile& profile) {
+    readChoice(object, "pickerAnswer", PICKER_ANSWERS, profile.pickerAnswer);
+    readChoice(object, "cameraFrames", CAMERA_FRAMES, profile.cameraFrames);
+    readChoice(object, "headsetKeys", HEADSET_KEYS, profile.headsetKeys);
+    if (const rapidjson::Value* size = findMember(object, PHOTO_SIZE_MEMBER);
+        size != nullptr && isPhotoSize(*size)) {
+        profile.photoWidth = (*size)[0].GetInt();
+        profile.photoHeight = (*size)[1].GetInt();
+    }
+    if (const rapidjson::Value* offset = findMember(object, TONE_OFFSET_MEMBER);
+        offset != nullptr && isFloatNumber(*offset)) {
+        profile.heardToneOffset = static_cast<float>(offset->GetDouble());
+    }
+}
+
 void readBrokenParts(const rapidjson::Value& object, DeviceProfile& profile) {
     if (const rapidjson::Value* value = findMember(object, "isMicrophoneDead");
         value != nullptr && value->IsBool()) {
         profile.isMicrophoneDead = value->GetBool();
+    }
+    if (const rapidjson::Value* value = findMember(object, "isVibrationMotorDead");
+        value != nullptr && value->IsBool()) {
+        profile.isVibrationMotorDead = value->GetBool();
     }
     const rapidjson::Value* keys = findMember(object, "stuckKeys");
     if (keys == nullptr || !keys->IsArray()) {
@@ -245,9 +317,54 @@ std::string findStuckKeysFault(const rapidjson::Value& object) {
     return {};
 }
 
+template <typename Answer, size_t COUNT>
+std::string findChoiceFault(const rapidjson::Value& object, const char* name,
+                            const Choice<Answer> (&choices)[COUNT]) {
+    const rapidjson::Value* value = findMember(object, name);
+    if (value == nullptr) {
+        return {};
+    }
+    std::string words;
+    for (const Choice<Answer>& choice : choices) {
+        const bool isLast = &choice == &choices[COUNT - 1];
+        words += (words.empty() ? "" : isLast ? " or " : ", ") + quoted(choice.word);
+    }
+    const bool isKnown =
+        value->IsString() &&
+        std::any_of(std::begin(choices), std::end(choices), [value](const Choice<Answer>& choice) {
+            return choice.word == std::string_view(value->GetString(), value->GetStringLength());
+        });
+    return isKnown ? std::string() : quoted(name) + " must be " + words;
+}
+
+std::string findPartAnswersFault(const rapidjson::Value& object) {
+    for (std::string fault : {findChoiceFault(object, "pickerAnswer", PICKER_ANSWERS),
+                              findChoiceFault(object, "cameraFrames", CAMERA_FRAMES),
+                              findChoiceFault(object, "headsetKeys", HEADSET_KEYS)}) {
+        if (!fault.empty()) {
+            return fault;
+        }
+    }
+    if (const rapidjson::Value* size = findMember(object, PHOTO_SIZE_MEMBER);
+        size != nullptr && !isPhotoSize(*size)) {
+        return quoted(PHOTO_SIZE_MEMBER) + " must be a list of a width and a height from 0 to " +
+               std::to_string(MAX_PHOTO_SIDE);
+    }
+    if (const rapidjson::Value* offset = findMember(object, TONE_OFFSET_MEMBER);
+        offset != nullptr && !isFloatNumber(*offset)) {
+        return quoted(TONE_OFFSET_MEMBER) + " must be a number a float can hold";
+    }
+    return {};
+}
+
+bool isPartAnswerName(std::string_view name) {
+    return name == "pickerAnswer" || name == "cameraFrames" || name == "headsetKeys" ||
+           name == PHOTO_SIZE_MEMBER || name == TONE_OFFSET_MEMBER;
+}
+
 bool isFlagName(std::string_view name) {
     const auto named = [name](const ProfileFlag& flag) { return flag.name == name; };
-    return name == "isMicrophoneDead" || name == "adsLoad" ||
+    return name == "isMicrophoneDead" || name == "isVibrationMotorDead" || name == "adsLoad" ||
            std::any_of(std::begin(QUERY_FLAGS), std::end(QUERY_FLAGS), named) ||
            std::any_of(std::begin(SHAKE_FLAGS), std::end(SHAKE_FLAGS), named);
 }
@@ -294,13 +411,13 @@ std::string findProfileFault(std::string_view json, std::vector<std::string>& un
                 return quoted(name) + " must be a text";
             }
         } else if (name != "cameras" && name != "microphones" && name != "sensors" &&
-                   name != "stuckKeys") {
+                   name != "stuckKeys" && !isPartAnswerName(name)) {
             unknown.emplace_back(name);
         }
     }
-    for (std::string fault :
-         {findListFault(document, "cameras"), findListFault(document, "microphones"),
-          findSensorsFault(document), findStuckKeysFault(document)}) {
+    for (std::string fault : {findListFault(document, "cameras"),
+                              findListFault(document, "microphones"), findSensorsFault(document),
+                              findStuckKeysFault(document), findPartAnswersFault(document)}) {
         if (!fault.empty()) {
             return fault;
         }
@@ -335,6 +452,7 @@ std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
     readList(document, "microphones", profile.microphones);
     readSensors(document, profile.sensors);
     readBrokenParts(document, profile);
+    readPartAnswers(document, profile);
     return profile;
 }
 

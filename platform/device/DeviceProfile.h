@@ -28,6 +28,16 @@ struct SensorReadings {
     float touchForce = 0;
 };
 
+// How the image picker answers: with a whole photo, with fewer bytes than the photo's size
+// says, or not at all because the user cancelled it.
+enum class PickerAnswer { PHOTO, SHORT_BUFFER, CANCEL };
+// What the camera's frames show: a grey scene lit brighter while the torch is on, a dark room
+// (black frames while the torch is off), or a torch that lights nothing (the same grey either
+// way).
+enum class CameraFrames { LIT, DARK, FLAT };
+// The headset's keys: they work, they give nothing when pressed, or the headset has none.
+enum class HeadsetKeys { WORKING, STUCK, ABSENT };
+
 // One simulated phone: what it has, what state it is in, what it tells about itself and where
 // its files are. Every flag is named as the Java query that answers it.
 struct DeviceProfile {
@@ -110,7 +120,22 @@ struct DeviceProfile {
     bool isMicrophoneDead = false;
     // Keys that give nothing when pressed, by the names of `getKeyNames`.
     std::vector<std::string> stuckKeys;
+    // A dead vibration motor leaves the accelerometer reading a still phone while it runs.
+    bool isVibrationMotorDead = false;
+
+    // The camera, the microphone and the headset's keys, as the host plays them.
+    PickerAnswer pickerAnswer = PickerAnswer::PHOTO;
+    // The picked photo's width and height in pixels; either may be 0, a photo without a size.
+    int photoWidth = 64;
+    int photoHeight = 48;
+    CameraFrames cameraFrames = CameraFrames::LIT;
+    // Hertz added to every tone that the microphone hears; 0 hears each tone as it is played.
+    float heardToneOffset = 0;
+    HeadsetKeys headsetKeys = HeadsetKeys::WORKING;
 };
+
+// The largest photo side that a profile may give, in pixels.
+constexpr int MAX_PHOTO_SIDE = 4096;
 
 // A flag of the profile together with the name of the Java query, and JSON member, that
 // gives it.

@@ -528,6 +528,7 @@ TEST_F(CameraViewControllerTest, ListedCameraAnswers) {
         {false, 8, true, DEVICE_CHECK_STATE_PASSED, "a photo need not be shown"},
         {false, 0, false, DEVICE_CHECK_STATE_FAILED, "no size fails"},
         {true, 0, false, DEVICE_CHECK_STATE_FAILED, "no size fails the user's photo too"},
+        {true, 8, false, DEVICE_CHECK_STATE_FAILED, "a size alone leaves the user nothing"},
         {true, 8, true, DEVICE_CHECK_STATE_WAITING, "the user's photo is shown"},
     };
     for (const Case& current : cases) {

@@ -214,8 +214,7 @@ TEST_F(EveryKindRunTest, GuidedTestOpensTheScreenOfEveryKindAndSettlesItThere) {
         {"speaker", "PASSED", "SpeakerAndMicViewController"},
         {"MICBOTTOM", "PASSED", "SpeakerAndMicViewController"},
         {"MICFRONT", "PASSED", "SpeakerAndMicViewController"},
-        // The user presses no headset keys: the countdown decides.
-        {"headsetbuttons", "FAILED", "HeadsetViewController"},
+        {"headsetbuttons", "PASSED", "HeadsetViewController"},
         {"hphone", "PASSED", "HeadsetViewController"},
         {"touchid", "PASSED", "TouchIDViewController"},
         {"multitouch", "PASSED", "MultiTouchViewController"},
@@ -260,8 +259,8 @@ TEST_F(EveryKindRunTest, GuidedTestOpensTheScreenOfEveryKindAndSettlesItThere) {
 TEST_F(EveryKindRunTest, TestOutsideGuidedModeGivesEveryCheckItsVerdict) {
     // The main screen runs every check itself but the display, touch and camera checks, whose
     // screens it opens; the user answers its popups. The kinds without an inline procedure
-    // fail at their countdown's end, and so do the mute switch, which sends no event on
-    // Android, and the headset keys, which the user does not press.
+    // fail at their countdown's end, and so does the mute switch, which sends no event on
+    // Android.
     const Expected expected[] = {
         {"gps", "PASSED", nullptr},
         {"bluetooth", "PASSED", nullptr},
@@ -280,14 +279,15 @@ TEST_F(EveryKindRunTest, TestOutsideGuidedModeGivesEveryCheckItsVerdict) {
         {"power", "PASSED", nullptr},
         // Measured by the camera's frames with the flash off and on.
         {"flash", "PASSED", nullptr},
-        // No vibration shows in the phone's still readings: the question after 5 s.
+        // Measured by the accelerometer while the motor runs.
         {"vibration", "PASSED", nullptr},
         {"call", "PASSED", nullptr},
         {"speaker", "PASSED", nullptr},
         // Each tone that the loudspeaker plays is heard.
         {"MICBOTTOM", "PASSED", nullptr},
         {"MICFRONT", "PASSED", nullptr},
-        {"headsetbuttons", "FAILED", nullptr},
+        // Passed once the user has plugged the headset in and pressed its keys.
+        {"headsetbuttons", "PASSED", nullptr},
         // Passed once the user has plugged the headset in.
         {"hphone", "PASSED", nullptr},
         {"touchid", "PASSED", nullptr},

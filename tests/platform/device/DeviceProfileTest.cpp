@@ -73,6 +73,63 @@ TEST(DeviceProfileTest, DeeplyNestedCamerasAreWrittenBackWhole) {
     EXPECT_EQ(profile->cameras, std::vector<std::string>{R"({"id":"0","lenses":)" + deep + "}"});
 }
 
+TEST(DeviceProfileTest, ThePartsAnswerAsTheProfileSays) {
+    const std::optional<DeviceProfile> profile = readDeviceProfile(R"({
+        "pickerAnswer": "shortBuffer", "photoSize": [0, 4096], "cameraFrames": "flat",
+        "heardToneOffset": -250.5, "headsetKeys": "absent", "isVibrationMotorDead": true
+    })");
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->pickerAnswer, PickerAnswer::SHORT_BUFFER);
+    EXPECT_EQ(profile->photoWidth, 0);
+    EXPECT_EQ(profile->photoHeight, MAX_PHOTO_SIDE);
+    EXPECT_EQ(profile->cameraFrames, CameraFrames::FLAT);
+    EXPECT_FLOAT_EQ(profile->heardToneOffset, -250.5f);
+    EXPECT_EQ(profile->headsetKeys, HeadsetKeys::ABSENT);
+    EXPECT_TRUE(profile->isVibrationMotorDead);
+}
+
+// Each wrong value keeps the healthy part, and the fault finder names the member.
+TEST(DeviceProfileTest, PartAnswersOfTheWrongTypeKeepTheHealthyParts) {
+    const DeviceProfile healthy;
+    struct WrongPart {
+        const char* text;
+        const char* fault;
+    };
+    const WrongPart wrongParts[] = {
+        {R"({"pickerAnswer": "Photo"})",
+         R"("pickerAnswer" must be "photo", "shortBuffer" or "cancel")"},
+        {R"({"photoSize": [64]})",
+         R"("photoSize" must be a list of a width and a height from 0 to 4096)"},
+        {R"({"photoSize": [64, 4097]})",
+         R"("photoSize" must be a list of a width and a height from 0 to 4096)"},
+        {R"({"photoSize": [-1, 48]})",
+         R"("photoSize" must be a list of a width and a height from 0 to 4096)"},
+        {R"({"photoSize": [6.5, 48]})",
+         R"("photoSize" must be a list of a width and a height from 0 to 4096)"},
+        {R"({"cameraFrames": 1})", R"("cameraFrames" must be "lit", "dark" or "flat")"},
+        {R"({"heardToneOffset": "300"})", R"("heardToneOffset" must be a number a float can hold)"},
+        {R"({"heardToneOffset": 1e39})", R"("heardToneOffset" must be a number a float can hold)"},
+        {R"({"headsetKeys": ["stuck"]})",
+         R"("headsetKeys" must be "working", "stuck" or "absent")"},
+        {R"({"isVibrationMotorDead": "yes"})", R"("isVibrationMotorDead" must be true or false)"},
+    };
+    for (const WrongPart& wrong : wrongParts) {
+        SCOPED_TRACE(wrong.text);
+        std::vector<std::string> unknown;
+        EXPECT_EQ(findProfileFault(wrong.text, unknown), wrong.fault);
+        EXPECT_TRUE(unknown.empty());
+        const std::optional<DeviceProfile> profile = readDeviceProfile(wrong.text);
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(profile->pickerAnswer, healthy.pickerAnswer);
+        EXPECT_EQ(profile->photoWidth, healthy.photoWidth);
+        EXPECT_EQ(profile->photoHeight, healthy.photoHeight);
+        EXPECT_EQ(profile->cameraFrames, healthy.cameraFrames);
+        EXPECT_EQ(profile->heardToneOffset, healthy.heardToneOffset);
+        EXPECT_EQ(profile->headsetKeys, healthy.headsetKeys);
+        EXPECT_EQ(profile->isVibrationMotorDead, healthy.isVibrationMotorDead);
+    }
+}
+
 TEST(DeviceProfileTest, TextThatIsNotAnObjectGivesNoProfile) {
     for (const char* text : {"", "[]", "true", "{\"isCharging\": true", "{} trailing"}) {
         SCOPED_TRACE(text);

@@ -1,0 +1,89 @@
+// The Java side's lists: pieces the camera descriptions and the microphone descriptions, one a
+// line, as a request with every camera and microphone entry reads them; the history file names,
+// one a line, as the history screen lists them; and a history file's text, as reopening its
+// record reads it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/HistoryObject.h"
+#include "core/SettingManager.h"
+#include "fuzz/support/FuzzApp.h"
+#include "fuzz/support/FuzzRules.h"
+#include "native/NativeUtils.h"
+#include "platform/engine/Director.h"
+#include "results/HistoryFile.h"
+#include "results/HistoryViewController.h"
+
+namespace {
+
+using CheckList = engine::RefVector<DeviceCheckObject>;
+
+constexpr const char* EVERY_DEVICE_ENTRY =
+    "cameras;camera;camfront;camrear;camera:manual;microphones;datamining-mics;"
+    "microphone:advance:8:3:1000;recordback;";
+
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+void readDeviceEntries(fuzz::FuzzApp& app, const std::string& cameras,
+                       const std::string& microphones) {
+    app.getPhone().getProfile().cameras = linesOf(cameras);
+    app.getPhone().getProfile().microphones = linesOf(microphones);
+    SettingManager::getInstance()->isExternalModeEnabled = true;
+    app.writeShared("testList.txt", EVERY_DEVICE_ENTRY);
+    const CheckList checks = DataManager::initDeviceChecksWithUpdateOrNot("", "");
+    fuzz::expectValidJson("testReport.json", DataManager::getResultString2(checks));
+    fuzz::expectValidJson("result.json", DataManager::getResultString3(checks, 1, 2, nullptr, 3));
+}
+
+void listHistoryFiles(const std::string& names) {
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(HistoryViewController::createScene());
+    director->step(0);
+    NativeUtils::didFinishGetHistoryFiles(linesOf(names));
+    director->step(0);
+}
+
+void reopenRecord(const std::string& text) {
+    const std::optional<historyfile::StoredResult> stored = historyfile::readFileText(text);
+    if (!stored) {
+        return;
+    }
+    HistoryObject* record = HistoryObject::create("20260703140509_2_3_7.json");
+    if (!record) {
+        return;
+    }
+    const CheckList replayed =
+        DataManager::initDeviceChecksWithUpdateOrNot(stored->requestName, stored->requestString);
+    record->deviceChecks = historyfile::filterReplayedChecks(replayed, false, false);
+    historyfile::restoreRecord(*record, *stored);
+    fuzz::expectDialableNumbers(record->deviceChecks);
+    record->release();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    fuzz::FuzzApp& app = fuzz::FuzzApp::get();
+    app.reset();
+    std::string_view rest(reinterpret_cast<const char*>(bytes), size);
+    const std::string cameras = fuzz::takePiece(rest);
+    const std::string microphones = fuzz::takePiece(rest);
+    const std::string historyNames = fuzz::takePiece(rest);
+    const std::string historyText = fuzz::takePiece(rest);
+    readDeviceEntries(app, cameras, microphones);
+    listHistoryFiles(historyNames);
+    reopenRecord(historyText);
+    return 0;
+}

@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     std::string_view rest(reinterpret_cast<const char*>(bytes), size);
     device::DeviceProfile& profile = app.getPhone().getProfile();
     for (std::string* text :
-         {&profile.cpuInfos, &profile.inUseMemory, &profile.totalMemory,
-          &profile.availableCapacity, &profile.totalCapacity, &profile.deviceName,
-          &profile.hardwareDescription}) {
+         {&profile.cpuInfos, &profile.inUseMemory, &profile.totalMemory, &profile.availableCapacity,
+          &profile.totalCapacity, &profile.deviceName, &profile.hardwareDescription}) {
         *text = fuzz::takePiece(rest);
     }
     DataManager::getInstance()->additionalInfo = fuzz::takePiece(rest);

@@ -3,11 +3,12 @@
 // one a line, as the history screen lists them; and a history file's text, as reopening its
 // record reads it.
 
-#include <optional>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/BaseViewController.h"
 #include "core/DataManager.h"
 #include "core/HistoryObject.h"
 #include "core/SettingManager.h"
@@ -15,7 +16,7 @@
 #include "fuzz/support/FuzzRules.h"
 #include "native/NativeUtils.h"
 #include "platform/engine/Director.h"
-#include "results/HistoryFile.h"
+#include "platform/engine/Scene.h"
 #include "results/HistoryViewController.h"
 
 namespace {
@@ -47,29 +48,29 @@ void readDeviceEntries(fuzz::FuzzApp& app, const std::string& cameras,
     fuzz::expectValidJson("result.json", DataManager::getResultString3(checks, 1, 2, nullptr, 3));
 }
 
-void listHistoryFiles(const std::string& names) {
+// The history screen lists the names, then reopens the first record listed, whose file holds
+// the text.
+void listAndReopenHistory(fuzz::FuzzApp& app, const std::string& names, const std::string& text) {
     engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(HistoryViewController::createScene());
+    engine::Scene* scene = HistoryViewController::createScene();
+    if (!scene) {
+        return;
+    }
+    director->runWithScene(scene);
     director->step(0);
     NativeUtils::didFinishGetHistoryFiles(linesOf(names));
     director->step(0);
-}
-
-void reopenRecord(const std::string& text) {
-    const std::optional<historyfile::StoredResult> stored = historyfile::readFileText(text);
-    if (!stored) {
+    auto* screen =
+        dynamic_cast<HistoryViewController*>(scene->getChildByTag(BaseViewController::SCREEN_TAG));
+    if (!screen || screen->historyObjects.empty()) {
         return;
     }
-    HistoryObject* record = HistoryObject::create("20260703140509_2_3_7.json");
-    if (!record) {
-        return;
-    }
-    const CheckList replayed =
-        DataManager::initDeviceChecksWithUpdateOrNot(stored->requestName, stored->requestString);
-    record->deviceChecks = historyfile::filterReplayedChecks(replayed, false, false);
-    historyfile::restoreRecord(*record, *stored);
+    HistoryObject* record = screen->historyObjects.at(0);
+    std::ofstream(app.getHistoryFolder() / record->fileName, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    screen->openHistoryObject(record);
+    director->step(0);
     fuzz::expectDialableNumbers(record->deviceChecks);
-    record->release();
 }
 
 }  // namespace
@@ -83,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string historyNames = fuzz::takePiece(rest);
     const std::string historyText = fuzz::takePiece(rest);
     readDeviceEntries(app, cameras, microphones);
-    listHistoryFiles(historyNames);
-    reopenRecord(historyText);
+    listAndReopenHistory(app, historyNames, historyText);
     return 0;
 }

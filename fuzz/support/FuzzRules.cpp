@@ -8,10 +8,14 @@ namespace fuzz {
 
 void expectValidJson(std::string_view what, std::string_view text) {
     rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (document.HasParseError()) {
+        fail(std::string(what) + " is not JSON", text);
+    }
     document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
         text.data(), text.size());
     if (document.HasParseError()) {
-        fail(std::string(what) + " is not valid JSON", text);
+        fail(std::string(what) + " is not valid UTF-8", text);
     }
 }
 

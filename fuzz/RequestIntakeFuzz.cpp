@@ -18,6 +18,9 @@ using CheckList = engine::RefVector<DeviceCheckObject>;
 constexpr std::array<std::string_view, 4> REQUEST_FILES = {"request.json", "functionList.json",
                                                            "testList.txt", "requestIMM.txt"};
 constexpr std::string_view REPLAY = "replay:";
+// The request modes that the search sets for the format it took.
+constexpr int TEXT_REQUEST_MODE = 1;
+constexpr int JSON_REQUEST_MODE = 2;
 
 bool isRequestFile(std::string_view name) {
     for (std::string_view file : REQUEST_FILES) {
@@ -34,10 +37,10 @@ void expectStoredTextWithoutPassword(const DataManager& data, int requestMode) {
     const std::string stored = data.requestString;
     CheckList again;
     switch (requestMode) {
-        case 1:
+        case TEXT_REQUEST_MODE:
             again = DataManager::initDeviceChecks("", false, stored);
             break;
-        case 2:
+        case JSON_REQUEST_MODE:
             again = DataManager::initDeviceChecks3("", false, stored);
             break;
         default:

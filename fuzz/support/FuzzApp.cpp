@@ -14,6 +14,7 @@
 #include "native/WebLink.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/UserDefault.h"
 
 namespace fuzz {
 
@@ -127,11 +128,15 @@ FuzzApp::~FuzzApp() {
 }
 
 void FuzzApp::reset() {
+    // No language code stored by an earlier input.
+    std::error_code error;
+    std::filesystem::remove(environment->getWritableFolder() / engine::UserDefault::FILE_NAME,
+                            error);
+    engine::UserDefault::getInstance()->reload();
     environment->reset();
     engine::Device::setDPI(DISPLAY_DPI);
     LanguageManager::preload();
     phone->clearCalls();
-    std::error_code error;
     for (const std::filesystem::path& folder : {getSharedFolder(), getHistoryFolder()}) {
         std::filesystem::remove_all(folder, error);
         std::filesystem::create_directories(folder, error);

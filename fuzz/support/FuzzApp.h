@@ -41,7 +41,8 @@ public:
     FuzzApp& operator=(const FuzzApp&) = delete;
 
     // The managers and the stand-ins back in their first state on the screens' design display,
-    // English loaded, the phone's record of calls forgotten and its folders emptied.
+    // no stored settings, English loaded, the phone's record of calls forgotten and its folders
+    // emptied.
     void reset();
 
     device::SimulatedDevice& getPhone() { return *phone; }

@@ -1,7 +1,7 @@
-// The Java side's lists: pieces the camera descriptions and the microphone descriptions, one a
-// line, as a request with every camera and microphone entry reads them; the history file names,
-// one a line, as the history screen lists them; and a history file's text, as reopening its
-// record reads it.
+// The Java side's lists. The input's sections: the camera descriptions and the microphone
+// descriptions, one a line, as a request with every camera and microphone entry reads them; the
+// history file names, one a line, as the history screen lists them; and the text of the first
+// listed record's file, as reopening the record reads it.
 
 #include <fstream>
 #include <string>
@@ -79,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     fuzz::FuzzApp& app = fuzz::FuzzApp::get();
     app.reset();
     std::string_view rest(reinterpret_cast<const char*>(bytes), size);
-    const std::string cameras = fuzz::takePiece(rest);
-    const std::string microphones = fuzz::takePiece(rest);
-    const std::string historyNames = fuzz::takePiece(rest);
-    const std::string historyText = fuzz::takePiece(rest);
+    const std::string cameras = fuzz::takeSection(rest);
+    const std::string microphones = fuzz::takeSection(rest);
+    const std::string historyNames = fuzz::takeSection(rest);
+    const std::string historyText = fuzz::takeSection(rest);
     readDeviceEntries(app, cameras, microphones);
     listAndReopenHistory(app, historyNames, historyText);
     return 0;

@@ -1,6 +1,6 @@
-// The Java side's texts about the device, as the device-information screen shows them: pieces
-// the CPU information, the memory in use and in all, the storage free and in all, the device's
-// name and model, and the additional information a link handed in.
+// The Java side's texts about the device, as the device-information screen shows them. The
+// input's sections: the CPU information, the memory in use and in all, the storage free and in
+// all, the device's name and model, and the additional information a link handed in.
 
 #include <string>
 #include <string_view>
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (std::string* text :
          {&profile.cpuInfos, &profile.inUseMemory, &profile.totalMemory, &profile.availableCapacity,
           &profile.totalCapacity, &profile.deviceName, &profile.hardwareDescription}) {
-        *text = fuzz::takePiece(rest);
+        *text = fuzz::takeSection(rest);
     }
-    DataManager::getInstance()->additionalInfo = fuzz::takePiece(rest);
+    DataManager::getInstance()->additionalInfo = fuzz::takeSection(rest);
 
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(DeviceInfoViewController::createScene());

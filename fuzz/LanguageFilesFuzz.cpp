@@ -1,5 +1,6 @@
-// The language files the station hands in: pieces the shared folder's combined "language.txt",
-// then the device folder's "base.json", "en.json" and "info.json", then a language code to take.
+// The language files the station hands in. The input's sections: the shared folder's combined
+// "language.txt", the device folder's "base.json", "en.json" (the current code's) and
+// "info.json", then a language code to take.
 
 #include <filesystem>
 #include <fstream>
@@ -34,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     fuzz::FuzzApp& app = fuzz::FuzzApp::get();
     app.reset();
     std::string_view rest(reinterpret_cast<const char*>(bytes), size);
-    const std::string combined = fuzz::takePiece(rest);
+    const std::string combined = fuzz::takeSection(rest);
     const std::filesystem::path folder = app.getRoot() / DEVICE_FOLDER;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     for (const char* name : {"base.json", "en.json", "info.json"}) {
-        writeFile(folder / name, fuzz::takePiece(rest));
+        writeFile(folder / name, fuzz::takeSection(rest));
     }
-    const std::string code = fuzz::takePiece(rest);
+    const std::string code = fuzz::takeSection(rest);
 
     // A load that fails changes nothing.
     const std::vector<std::string> codesBefore = languageCodes();

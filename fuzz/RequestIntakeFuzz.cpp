@@ -1,4 +1,4 @@
-// The station's request through the intake: the input's first piece names the request file
+// The station's request through the intake: the input's first section names the request file
 // ("request.json", "functionList.json", "testList.txt" or "requestIMM.txt"; "replay:" before a
 // name replays a stored request of that name), the rest is its text.
 
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     settings->requestMode = 0;
 
     std::string_view rest(reinterpret_cast<const char*>(bytes), size);
-    std::string name = fuzz::takePiece(rest);
+    std::string name = fuzz::takeSection(rest);
     const std::string text(rest);
     DataManager* data = DataManager::getInstance();
     CheckList checks;

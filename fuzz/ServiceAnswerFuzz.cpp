@@ -1,5 +1,5 @@
-// The result service's answers: pieces the HTTP status, the body answering the result screen's
-// post, and the body answering a station's submission.
+// The result service's answers. The input's sections: the HTTP status, the body answering the
+// result screen's post, and the body answering a station's submission.
 
 #include <filesystem>
 #include <fstream>
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     http::setHttpClient(&client);
 
     std::string_view rest(reinterpret_cast<const char*>(bytes), size);
-    const int status = requesttext::parseInt(fuzz::takePiece(rest));
-    const std::string screenBody = fuzz::takePiece(rest);
-    const std::string submissionBody = fuzz::takePiece(rest);
+    const int status = requesttext::parseInt(fuzz::takeSection(rest));
+    const std::string screenBody = fuzz::takeSection(rest);
+    const std::string submissionBody = fuzz::takeSection(rest);
     answerTheResultScreen(client, status, screenBody);
     expectValidHistoryFiles(app.getHistoryFolder());
 

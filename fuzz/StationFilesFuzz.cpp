@@ -1,6 +1,6 @@
-// The station's files in the shared folder: pieces "additionalInfo.json", the additional
-// information that a link hands in, and "biometric.json". The status and done files are only
-// looked for, never read.
+// The station's files in the shared folder. The input's sections: "additionalInfo.json", the
+// additional information that a link hands in, and "biometric.json". The status and done files
+// are only looked for, never read.
 
 #include <string>
 #include <string_view>
@@ -76,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     fuzz::FuzzApp& app = fuzz::FuzzApp::get();
     app.reset();
     std::string_view rest(reinterpret_cast<const char*>(bytes), size);
-    app.writeShared("additionalInfo.json", fuzz::takePiece(rest));
-    const std::string linkInfo = fuzz::takePiece(rest);
-    app.writeShared("biometric.json", fuzz::takePiece(rest));
+    app.writeShared("additionalInfo.json", fuzz::takeSection(rest));
+    const std::string linkInfo = fuzz::takeSection(rest);
+    app.writeShared("biometric.json", fuzz::takeSection(rest));
     writeResultWithInfo(linkInfo);
     readFingerprintVerdict();
     return 0;

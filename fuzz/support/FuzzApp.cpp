@@ -59,7 +59,7 @@ bool isSafe(Kind kind, std::string_view text) {
     return false;
 }
 
-constexpr std::string_view PIECE_END = "\n--\n";
+constexpr std::string_view SECTION_END = "\n--\n";
 // The design display of the screens' tests.
 constexpr engine::Size DISPLAY_SIZE{640, 1136};
 constexpr int DISPLAY_DPI = 320;
@@ -148,11 +148,11 @@ void FuzzApp::writeShared(const std::string& name, std::string_view text) const 
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::string takePiece(std::string_view& rest) {
-    const size_t end = rest.find(PIECE_END);
-    std::string piece(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + PIECE_END.size());
-    return piece;
+std::string takeSection(std::string_view& rest) {
+    const size_t end = rest.find(SECTION_END);
+    std::string section(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + SECTION_END.size());
+    return section;
 }
 
 }  // namespace fuzz

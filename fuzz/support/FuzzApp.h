@@ -68,8 +68,8 @@ inline std::string textOf(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// Splits the fuzzer's bytes into pieces at each "\n--\n", so that one input holds several
-// texts; missing pieces are empty.
-std::string takePiece(std::string_view& rest);
+// Splits the fuzzer's bytes into sections at each "\n--\n", so that one input holds several
+// texts; missing sections are empty.
+std::string takeSection(std::string_view& rest);
 
 }  // namespace fuzz

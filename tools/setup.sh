@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the project needs to build, run and test on Debian 12.
+# Installs what the project needs to build, run and test on Debian 12; with "fuzz", also what
+# the fuzz targets need.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -8,6 +9,9 @@ packages=(
   openjdk-17-jdk-headless
   libzbar-dev libqrencode-dev
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -80,7 +80,7 @@ public:
         return cell;
     }
 
-    bool init(float width, float rowHeight, float separatorHeight, engine::Size designScale,
+    bool init(float width, float cellHeight, float lineHeight, engine::Size designScale,
               float scale) {
         nameLabel =
             ZyLabel::create("", ZyLabel::FONT_TYPE_REGULAR, NAME_FONT_SIZE * scale,
@@ -88,7 +88,7 @@ public:
                             engine::TextVAlignment::CENTER, true);
         checkMark = engine::Sprite::create(CHECK_MARK_IMAGE);
         engine::LayerColor* separator =
-            engine::LayerColor::create(SEPARATOR_COLOR, width, separatorHeight);
+            engine::LayerColor::create(SEPARATOR_COLOR, width, lineHeight);
         if (!nameLabel || !checkMark || !separator) {
             return false;
         }
@@ -96,11 +96,11 @@ public:
         nameLabel->setTextColor(engine::Color4B::BLACK);
         nameLabel->setOverflow(engine::LabelOverflow::SHRINK);
         nameLabel->enableWrap(false);
-        nameLabel->setPosition(NAME_LEFT * designScale.width, rowHeight / 2 - NAME_DROP * scale);
+        nameLabel->setPosition(NAME_LEFT * designScale.width, cellHeight / 2 - NAME_DROP * scale);
         addChild(nameLabel);
         checkMark->setScale(scale);
         checkMark->setAnchorPoint(engine::Vec2(1, 0.5f));
-        checkMark->setPosition(CHECK_MARK_RIGHT * designScale.width, rowHeight / 2);
+        checkMark->setPosition(CHECK_MARK_RIGHT * designScale.width, cellHeight / 2);
         checkMark->setVisible(false);
         addChild(checkMark);
         addChild(separator);

@@ -49,7 +49,7 @@ public:
 
     // A new scene holding the screen as its child with SCREEN_TAG; null when set-up fails.
     static engine::Scene* createScene();
-    bool init();
+    bool init() override;
 
     // The result screen of a finished test's checks (with no stored record) and the history
     // screen, which the top of the program registers, since this layer cannot include them.

@@ -17,7 +17,7 @@ public:
     // The main screen's createScene, which the top of the program registers, since this layer
     // cannot include the main screen. Without one the splash stays once its animation ends.
     static void registerMainScene(SceneFactory factory);
-    bool init();
+    bool init() override;
 
     void onExit() override;
 

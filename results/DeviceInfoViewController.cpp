@@ -187,13 +187,13 @@ public:
         return cell;
     }
 
-    bool init(float width, float scale) {
-        label = createLine("", ZyLabel::FONT_TYPE_REGULAR, ROW_FONT_SIZE * scale,
-                           TEXT_WIDTH * scale, ROW_COLOR, true);
+    bool init(float cellWidth, float rowScale) {
+        label = createLine("", ZyLabel::FONT_TYPE_REGULAR, ROW_FONT_SIZE * rowScale,
+                           TEXT_WIDTH * rowScale, ROW_COLOR, true);
         if (!label) {
             return false;
         }
-        label->setPosition(width / 2, ROW_TEXT_Y * scale);
+        label->setPosition(cellWidth / 2, ROW_TEXT_Y * rowScale);
         addChild(label);
         return true;
     }

@@ -23,7 +23,7 @@ public:
 
     // A new scene holding the screen as its child with SCREEN_TAG; null when set-up fails.
     static engine::Scene* createScene();
-    bool init();
+    bool init() override;
 
     void onExit() override;
 

@@ -93,7 +93,6 @@ constexpr float HAND_SECONDS = 0.3f;
 
 constexpr int TITLE_Z_ORDER = 2;
 constexpr int VERDICT_Z_ORDER = 3;
-constexpr int BAR_Z_ORDER = 4;
 constexpr int AUTO_TEST_Z_ORDER = 5;
 
 constexpr uint8_t TRANSPARENT = 0;

@@ -9,6 +9,8 @@
 
 #include "tests/host/commands/ProgramRun.h"
 
+#include "tests/support/TemporaryFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,17 +145,13 @@ RunLog readRunLog(const std::string& out) {
 class EveryKindRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(testing::TempDir()) /
-               ("host-every-kind-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = temporaryFolder.getPath();
         for (const char* folder : {"shared", "history", "temporary"}) {
             fs::create_directories(root / folder);
         }
         std::ofstream(root / "shared" / "request.json") << EVERY_KIND_REQUEST;
         std::ofstream(root / "phone.json") << PHONE_OFF_WIFI_AND_LOCATION;
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // A whole test of the station's request on that phone, by `program` in a process of its
     // own.
@@ -177,6 +175,7 @@ protected:
         EXPECT_EQ(log.verdicts.size(), checkCount) << result.out;
     }
 
+    test::TemporaryFolder temporaryFolder{"host-every-kind"};
     fs::path root;
 };
 

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TemporaryFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,10 +22,7 @@ std::string readText(const fs::path& path) {
 class IntakeFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(testing::TempDir()) /
-               ("intake-folders-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = temporaryFolder.getPath();
         for (const char* folder : {"assets/files", "assets/languages", "shared"}) {
             fs::create_directories(root / folder);
         }
@@ -34,12 +33,12 @@ protected:
         write("shared/250.mp3", "tone");
         write("given", "gps;");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void write(const std::string& name, const std::string& text) {
         std::ofstream(root / name, std::ios::binary) << text;
     }
 
+    test::TemporaryFolder temporaryFolder{"host-intake"};
     fs::path root;
 };
 

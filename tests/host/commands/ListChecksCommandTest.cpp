@@ -13,6 +13,7 @@
 
 #include "core/ENUM_DEVICE_CHECK_INDEX.h"
 #include "tests/host/commands/ProgramRun.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -57,17 +58,13 @@ struct Listing {
 class ListChecksCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(testing::TempDir()) /
-               ("host-checks-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = temporaryFolder.getPath();
         fs::create_directories(root / "station");
         fs::create_directories(root / "temporary");
         write("profile.json", PROFILE);
     }
     void TearDown() override {
         EXPECT_TRUE(fs::is_empty(root / "temporary")) << "the command left temporary files";
-        fs::remove_all(root);
     }
 
     fs::path write(const std::string& name, const std::string& text) {
@@ -98,6 +95,7 @@ protected:
 
     std::string profile() const { return (root / "profile.json").string(); }
 
+    test::TemporaryFolder temporaryFolder{"host-checks"};
     fs::path root;
 };
 

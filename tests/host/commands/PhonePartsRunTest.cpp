@@ -9,6 +9,8 @@
 
 #include "tests/host/commands/ProgramRun.h"
 
+#include "tests/support/TemporaryFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,14 +133,13 @@ std::string findVerdict(const std::string& out, const std::string& key) {
 class PhonePartsRunTest : public ::testing::TestWithParam<PartCase> {
 protected:
     void SetUp() override {
-        root = fs::path(testing::TempDir()) / ("host-phone-parts-" + std::string(GetParam().name));
-        fs::remove_all(root);
+        root = temporaryFolder.getPath();
         for (const char* folder : {"shared", "history", "temporary"}) {
             fs::create_directories(root / folder);
         }
     }
-    void TearDown() override { fs::remove_all(root); }
 
+    test::TemporaryFolder temporaryFolder{"host-phone-parts"};
     fs::path root;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/host/commands/ProgramRun.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -23,15 +24,11 @@ constexpr int EXIT_NOT_ENDED = 3;
 class RunCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(testing::TempDir()) /
-               ("host-run-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = temporaryFolder.getPath();
         for (const char* folder : {"shared", "history", "temporary"}) {
             fs::create_directories(root / folder);
         }
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // The host in a process of its own, its temporary folders under the test's folder.
     test::ProgramRun run(const std::vector<std::string>& arguments) const {
@@ -50,6 +47,7 @@ protected:
                 "--seconds", seconds};
     }
 
+    test::TemporaryFolder temporaryFolder{"host-run"};
     fs::path root;
 };
 

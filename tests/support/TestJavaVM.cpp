@@ -43,9 +43,12 @@ public:
         std::string classPath = "-Djava.class.path=" SELFTEST_JAVA_CLASS_PATH;
         std::string checkJni = "-Xcheck:jni";
         std::string printHook = "vfprintf";
+        // Without it the JVM leaves its performance data in a folder of the temporary folder.
+        std::string noPerfData = "-XX:-UsePerfData";
         JavaVMOption options[] = {
             {classPath.data(), nullptr},
             {checkJni.data(), nullptr},
+            {noPerfData.data(), nullptr},
             {printHook.data(), reinterpret_cast<void*>(&keepJavaVMOutput)},
         };
         JavaVMInitArgs arguments{};

@@ -308,6 +308,13 @@ public:
         : renderer(sceneRenderer), picturesFolder(std::move(folder)) {}
 
     void afterFrame(double now, BaseViewController* screen, const std::string& userAction) {
+        // What a screen asks for as it appears (a banner, say) comes a frame later: its picture
+        // is taken again then, while it still shows.
+        if (!retakenPicture.empty() && screen == shownScreen.get() &&
+            !renderer->saveFrame(retakenPicture)) {
+            writeError("cannot save the picture " + retakenPicture);
+        }
+        retakenPicture.clear();
         if (screen && screen != shownScreen.get()) {
             shownScreen = screen;
             ++screensShown;
@@ -374,7 +381,7 @@ public:
     }
 
 private:
-    void savePicture(const std::string& screenName) const {
+    void savePicture(const std::string& screenName) {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%03d-", screensShown);
         std::string fileName = prefix + screenName + ".png";
@@ -383,6 +390,7 @@ private:
         const std::string path = (fs::path(picturesFolder) / fileName).string();
         if (renderer->saveFrame(path)) {
             std::printf("           picture %s\n", path.c_str());
+            retakenPicture = path;
         } else {
             writeError("cannot save the picture " + path);
         }
@@ -467,6 +475,8 @@ private:
 
     engine::SceneRenderer* renderer = nullptr;
     std::string picturesFolder;
+    // The picture of the screen that appeared in the last frame.
+    std::string retakenPicture;
     // Held, so that a screen or list that went away cannot be taken for a new one.
     engine::RefPtr<BaseViewController> shownScreen;
     engine::RefPtr<DeviceCheckObject> watchedList;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdPlugin.h"
+#include "platform/engine/RefPtr.h"
+#include "platform/engine/Texture2D.h"
 #include "tests/host/commands/ProgramRun.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -103,6 +106,37 @@ TEST_F(RunCommandTest, RunsWithoutAResultService) {
     }
     EXPECT_EQ(result.out.find("results posted"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(root / "temporary"));
+}
+
+// The picture of a screen shows what it asked for as it appeared: the banner, once it loads.
+TEST_F(RunCommandTest, PicturesShowTheBannerWhereItLoads) {
+    struct Case {
+        const char* profile;
+        bool isBannerShown;
+    };
+    for (const Case& c : {Case{"default.json", true}, Case{"no-ads.json", false}}) {
+        SCOPED_TRACE(c.profile);
+        const fs::path pictures = root / "pictures" / c.profile;
+        writeRequest("proximity;\n");
+        std::vector<std::string> arguments = stationRun();
+        for (const std::string& argument :
+             {std::string("--device"), (fs::path(HOST_PROFILES_DIR) / c.profile).string(),
+              std::string("--pictures"), pictures.string()}) {
+            arguments.push_back(argument);
+        }
+        const test::ProgramRun result = run(arguments);
+        ASSERT_EQ(result.exitCode, EXIT_ENDED) << result.err;
+
+        const engine::RefPtr<engine::Texture2D> dashboard(engine::Texture2D::createWithPNGFile(
+            (pictures / "002-MainViewController.png").string()));
+        ASSERT_TRUE(dashboard) << result.out;
+        const std::vector<uint8_t>& pixels = dashboard->getPixels();
+        // Low in the bottom strip, left of the wheel that turns in its middle while nothing shows.
+        const int x = dashboard->getPixelsWide() / 4;
+        const int y = dashboard->getPixelsHigh() - 20;
+        const uint8_t red = pixels[(static_cast<size_t>(y) * dashboard->getPixelsWide() + x) * 4];
+        EXPECT_EQ(red == ads::AdPlugin::BANNER_GREY, c.isBannerShown) << int(red);
+    }
 }
 
 // A check that the phone cannot settle: without readings the compass never turns.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/AdPlugin.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Texture2D.h"
 #include "tests/host/commands/ProgramRun.h"
@@ -129,6 +130,8 @@ TEST_F(RunCommandTest, PicturesShowTheBannerWhereItLoads) {
 
         const engine::RefPtr<engine::Texture2D> dashboard(engine::Texture2D::createWithPNGFile(
             (pictures / "002-MainViewController.png").string()));
+        // The picture is made outside a frame loop; the reference above keeps it.
+        engine::AutoreleasePool::getInstance().drain();
         ASSERT_TRUE(dashboard) << result.out;
         const std::vector<uint8_t>& pixels = dashboard->getPixels();
         // Low in the bottom strip, left of the wheel that turns in its middle while nothing shows.

@@ -158,6 +158,16 @@ void storeRequestText(DataManager& data, const std::string& fileName, const std:
     }
 }
 
+// Text requests begin with a key or a head; JSON with an object or an array, after a
+// byte-order mark perhaps.
+bool opensAsJson(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+}
+
 void resetRequestState(DataManager& data) {
     data.isAutoStart = false;
     data.isAutoSubmit = false;
@@ -428,9 +438,10 @@ CheckList DataManager::initDeviceChecks(std::string fileName, bool fromSharing,
         }
         DataManager::addDeviceChecksOfEntry(entry, list.checks, list.sharedCameraCheck);
     }
-    // A text that gives no check may be no text request at all (the search's last step reads a
-    // function list that did not parse), whose passwords cannot be found: none of it is kept.
-    if (list.checks.size() < MIN_CHECKS) {
+    // A text that gives no check, or that opens as JSON does, may be no text request at all (the
+    // search's last step reads a function list that did not parse), whose passwords the text
+    // rules cannot find: none of it is kept.
+    if (list.checks.size() < MIN_CHECKS || opensAsJson(request)) {
         storeRequestText(*data, fileName, {}, content.empty(), {});
     } else {
         storeRequestText(*data, fileName, text, content.empty(), passwords);

@@ -187,6 +187,18 @@ TEST_F(RequestIntakeTest, SearchKeepsNoTextOfAFunctionListThatDoesNotParse) {
     EXPECT_EQ(dataManager->requestName, "functionList.json");
     EXPECT_EQ(dataManager->requestString, "");
 
+    // A ";" in it makes entries of no kind, and so checks, but the text is still JSON, whose
+    // password the text rules cannot find.
+    writeShared("functionList.json",
+                R"({"list_func":[{"func_key":"gps;"},{"func_key":"wifi","property":)"
+                R"({"question":["home","secret"]}})");
+    EXPECT_FALSE(DataManager::initDeviceChecksWithUpdateOrNot("", "").empty());
+    EXPECT_EQ(getSharedReads().back(), "functionList.json");
+    EXPECT_EQ(dataManager->requestString, "");
+    writeShared("functionList.json", "\xEF\xBB\xBF [{\"func_key\":\"gps;wifi:home:secret;");
+    EXPECT_FALSE(DataManager::initDeviceChecksWithUpdateOrNot("", "").empty());
+    EXPECT_EQ(dataManager->requestString, "") << "after a byte-order mark too";
+
     writeShared("testList.txt", "main:autostart;");
     EXPECT_TRUE(DataManager::initDeviceChecks("testList.txt", true, "").empty());
     EXPECT_EQ(dataManager->requestName, "testList.txt");

@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +16,7 @@
 #include "core/LanguageManager.h"
 #include "core/SettingManager.h"
 #include "host/commands/CheckListPrinter.h"
+#include "host/commands/FileText.h"
 #include "host/commands/IntakeFolders.h"
 #include "host/commands/ProfileFile.h"
 #include "host/commands/RequestFiles.h"
@@ -174,32 +173,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     return options;
 }
 
-// A regular file only, so that a folder or a device never reads as a request. Empty when it
-// can be read, else the system's reason.
-std::string openFile(const fs::path& path, std::ifstream& file) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error) {
-        return error.message();
-    }
-    if (fs::is_directory(status)) {
-        return std::strerror(EISDIR);
-    }
-    if (!fs::is_regular_file(status)) {
-        return "not a regular file";
-    }
-    file.open(path, std::ios::binary);
-    return file.is_open() ? "" : std::strerror(errno);
-}
-
 std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream file;
-    if (!openFile(path, file).empty()) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return std::move(text).str();
+    std::string reason;
+    return readFileText(path, reason);
 }
 
 void writeError(const std::string& message) {
@@ -417,9 +393,7 @@ int runListChecks(int argc, char** argv) {
         profile->sharedFolder = fs::absolute(options->sharedFolder, fileError).string();
     }
     const bool hasRequest = !options->requestPath.empty();
-    std::ifstream requestFile;
-    if (const std::string reason = hasRequest ? openFile(options->requestPath, requestFile) : "";
-        !reason.empty()) {
+    if (std::string reason; hasRequest && !readFileText(options->requestPath, reason)) {
         return failUnusable("cannot read the request file " + options->requestPath.string() + ": " +
                             reason);
     }

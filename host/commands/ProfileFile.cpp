@@ -2,15 +2,11 @@
 
 #include <rapidjson/document.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <system_error>
 #include <utility>
 
 #include "catalogue/RequestText.h"
+#include "host/commands/FileText.h"
 #include "json/OutsideJson.h"
 
 namespace host {
@@ -18,34 +14,6 @@ namespace host {
 namespace {
 
 constexpr const char* USER_MEMBER = "user";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The file's bytes, or none with the system's reason in `error`.
-std::optional<std::string> readBytes(const std::string& path, std::string& error) {
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        error = std::strerror(EISDIR);
-        return std::nullopt;
-    }
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
-        text.append(buffer, count);
-    }
-    if (std::ferror(file.get())) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    return text;
-}
 
 constexpr std::pair<const char*, UserAnswer> ANSWER_WORDS[] = {
     {"pass", UserAnswer::PASS},
@@ -93,7 +61,7 @@ std::optional<UserAnswers> readAnswers(const std::string& text, std::string& err
 std::optional<HostProfile> loadHostProfile(const std::string& path, std::string& error,
                                            std::vector<std::string>& warnings) {
     std::string reason;
-    const std::optional<std::string> bytes = readBytes(path, reason);
+    const std::optional<std::string> bytes = readFileText(path, reason);
     if (!bytes) {
         error = "cannot read the device profile " + path + ": " + reason;
         return std::nullopt;
@@ -107,7 +75,7 @@ std::optional<HostProfile> loadHostProfile(const std::string& path, std::string&
     }
     std::optional<device::DeviceProfile> phone;
     if (fault.empty()) {
-        phone = device::loadDeviceProfile(path);
+        phone = device::readDeviceProfile(text, std::filesystem::path(path).parent_path());
     }
     if (!phone) {
         error = "cannot read the device profile " + path + ": " +

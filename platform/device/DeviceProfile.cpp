@@ -429,7 +429,8 @@ std::span<const ProfileFlag> getQueryFlags() {
     return QUERY_FLAGS;
 }
 
-std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
+std::optional<DeviceProfile> readDeviceProfile(std::string_view json,
+                                               const std::filesystem::path& profileFolder) {
     rapidjson::Document document;
     if (!outsidejson::parse(json, document) || !document.IsObject()) {
         return std::nullopt;
@@ -453,6 +454,12 @@ std::optional<DeviceProfile> readDeviceProfile(std::string_view json) {
     readSensors(document, profile.sensors);
     readBrokenParts(document, profile);
     readPartAnswers(document, profile);
+    for (std::string* folder :
+         {&profile.sharedFolder, &profile.historyFolder, &profile.otherFolder}) {
+        if (!folder->empty() && std::filesystem::path(*folder).is_relative()) {
+            *folder = (profileFolder / *folder).lexically_normal().string();
+        }
+    }
     return profile;
 }
 
@@ -463,19 +470,7 @@ std::optional<DeviceProfile> loadDeviceProfile(const std::string& path) {
     }
     std::ostringstream text;
     text << file.rdbuf();
-    std::optional<DeviceProfile> profile = readDeviceProfile(text.str());
-    if (!profile) {
-        return std::nullopt;
-    }
-    // Folders are given relative to the profile's own folder.
-    const std::filesystem::path base = std::filesystem::path(path).parent_path();
-    for (std::string* folder :
-         {&profile->sharedFolder, &profile->historyFolder, &profile->otherFolder}) {
-        if (!folder->empty() && std::filesystem::path(*folder).is_relative()) {
-            *folder = (base / *folder).lexically_normal().string();
-        }
-    }
-    return profile;
+    return readDeviceProfile(text.str(), std::filesystem::path(path).parent_path());
 }
 
 }  // namespace device

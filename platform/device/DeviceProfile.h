@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -154,7 +155,9 @@ bool isKeyStuck(const DeviceProfile& profile, std::string_view keyName);
 // A profile from a JSON object whose members are named as the fields ("sensors" an object of
 // readings, "cameras" and "microphones" arrays of objects or of object texts). Members that are
 // missing or of the wrong type keep their defaults; text that is not a JSON object gives none.
-std::optional<DeviceProfile> readDeviceProfile(std::string_view json);
+// Relative folders are taken from `profileFolder`, the folder of the profile's file.
+std::optional<DeviceProfile> readDeviceProfile(std::string_view json,
+                                               const std::filesystem::path& profileFolder = {});
 // The same from a file; a file that cannot be read gives none.
 std::optional<DeviceProfile> loadDeviceProfile(const std::string& path);
 
